@@ -1,0 +1,96 @@
+#include "bookfiles.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "book.h"
+
+namespace trevalk {
+namespace {
+
+constexpr size_t kBookRecordSize = 9;
+
+std::vector<unsigned char> ReadWholeFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    ok = !in.bad();
+    return bytes;
+}
+
+uint32_t ReadLittleEndian32(const unsigned char* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+           (uint32_t{p[3]} << 24);
+}
+
+// The decimal text of a column field when it is a positive number made only of the
+// digits 1..7; empty otherwise.
+std::string BookDigits(int32_t field) {
+    if (field <= 0) return {};
+    std::string digits = std::to_string(field);
+    const bool valid =
+        std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '1' && d <= '7'; });
+    return valid ? digits : std::string{};
+}
+
+}  // namespace
+
+DatabaseLoadResult LoadDatabaseFile(const std::string& path) {
+    DatabaseLoadResult result;
+    auto& keys = bookData.databaseKeys;
+    keys.clear();
+    bool ok = false;
+    const std::vector<unsigned char> bytes = ReadWholeFile(path, ok);
+    if (!ok) return result;
+    const size_t words = bytes.size() / 4;
+    keys.reserve(words);
+    for (size_t i = 0; i < words; ++i) keys.push_back(ReadLittleEndian32(&bytes[i * 4]));
+    if (!std::is_sorted(keys.begin(), keys.end())) {
+        keys.clear();
+        result.unsorted = true;
+        return result;
+    }
+    keys.shrink_to_fit();
+    result.loaded = true;
+    result.words = keys.size();
+    return result;
+}
+
+BookLoadResult LoadBookFile(const std::string& path) {
+    BookLoadResult result;
+    for (auto& list : bookData.bookLists) list.clear();
+    bool ok = false;
+    const std::vector<unsigned char> bytes = ReadWholeFile(path, ok);
+    if (!ok) return result;
+    result.loaded = true;
+    size_t offset = 0;
+    for (; offset + kBookRecordSize <= bytes.size(); offset += kBookRecordSize) {
+        const unsigned moveNumber = bytes[offset];
+        const int32_t field = static_cast<int32_t>(ReadLittleEndian32(&bytes[offset + 1]));
+        const uint32_t key = ReadLittleEndian32(&bytes[offset + 5]);
+        std::string digits = BookDigits(field);
+        if (moveNumber < 1 || moveNumber > 42 || digits.empty()) {
+            ++result.skipped;
+            continue;
+        }
+        bookData.bookLists[moveNumber - 1].push_back(BookRecord{key, std::move(digits)});
+        ++result.records;
+    }
+    if (offset < bytes.size()) ++result.skipped;  // a record cut off at the end
+    return result;
+}
+
+void LoadBook(const std::string& folder) {
+    std::string prefix = folder;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    LoadDatabaseFile(prefix + "book.4bk");
+    LoadBookFile(prefix + "book.sbk");
+}
+
+}  // namespace trevalk

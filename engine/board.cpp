@@ -1,0 +1,91 @@
+#include "board.h"
+
+#include <cstring>
+
+namespace trevalk {
+
+Position pos;
+SearchTables tables;
+SearchState search;
+ComputationFlags flags;
+EngineSettings settings;
+EngineHooks hooks;
+
+int32_t FreeRowOf(int32_t column) {
+    int32_t row = 6;
+    while (row >= 1 && pos.board[column][row] != kEmpty) --row;
+    return row;
+}
+
+void InitSearchTables() {
+    for (int p = 0; p < kMaxPly; ++p) {
+        tables.killerColumn[p] = 0;
+        tables.killerRow[p] = 0;
+        for (int i = 0; i < 7; ++i) {
+            tables.moveOrder[i][p] = initialOrder[i] - 1;
+            tables.orderScore[i][p] = -1000;
+        }
+    }
+    for (int32_t c = 1; c <= kColumns; ++c) pos.freeRow[c] = FreeRowOf(c);
+}
+
+void ClearPv() { std::memset(tables.pvTable, 0, sizeof tables.pvTable); }
+
+void UpdatePv(int32_t column, uint32_t ply) {
+    if (ply > 12 || ply == 0) return;
+    const uint32_t p = ply - 1;
+    tables.pvTable[p][p] = column;
+    for (uint32_t j = ply; j < kMaxPly; ++j) {
+        tables.pvTable[p][j] = tables.pvTable[ply][j];
+        if (tables.pvTable[ply][j] == 0) break;
+    }
+}
+
+void ClearBoard() {
+    for (int c = 0; c <= 8; ++c)
+        for (int r = 0; r <= 7; ++r)
+            pos.board[c][r] = (c == 0 || c == 8 || r == 0 || r == 7) ? kBorder : kEmpty;
+    for (int c = 0; c <= 8; ++c) pos.freeRow[c] = (c == 0 || c == 8) ? 0 : 6;
+    pos.moveCount = 0;
+    pos.yellowToMove = true;
+    pos.startColour = kYellow;
+    pos.indexKey = keyTables.emptyIndexKey;
+    pos.lockKey = keyTables.emptyLockKey;
+    pos.mirrorKey = keyTables.emptyLockKey;
+}
+
+bool MakeGameMove(int32_t column) {
+    if (column < 1 || column > kColumns) return false;
+    const int32_t row = FreeRowOf(column);
+    if (row == 0) return false;
+    const int32_t colour = pos.yellowToMove ? kYellow : kRed;
+    SetSquare(ColourIndex(colour), column, row, colour);
+    pos.freeRow[column] = row - 1;
+    ++pos.moveCount;
+    pos.yellowToMove = !pos.yellowToMove;
+    return true;
+}
+
+bool SetupPosition(const char* moves) {
+    ClearBoard();
+    for (const char* m = moves; *m != '\0'; ++m) {
+        if (*m < '1' || *m > '7' || !MakeGameMove(*m - '0')) {
+            ClearBoard();
+            return false;
+        }
+    }
+    return true;
+}
+
+void ResetEngine() {
+    ClearBoard();
+    tables = SearchTables{};
+    search = SearchState{};
+    flags = ComputationFlags{};
+    settings = EngineSettings{};
+    hooks = EngineHooks{};
+    InitSearchTables();
+    ClearPv();
+}
+
+}  // namespace trevalk

@@ -1,0 +1,79 @@
+// The board model: free rows, making and taking back pieces with the keys kept current,
+// four-in-a-row tests and the per-ply search tables.
+#pragma once
+
+#include <cstdint>
+
+#include "keys.h"
+#include "state.h"
+
+namespace trevalk {
+
+inline constexpr int32_t initialOrder[7] = {3, 5, 4, 6, 2, 1, 7};
+
+// The lowest empty row of the column, 0 if the column is full.
+int32_t FreeRowOf(int32_t column);
+
+// Puts value on (column, row) and XORs the keys with the square's random numbers.
+// Making a move is SetSquare(ci, c, r, colour); taking it back SetSquare(ci, c, r, 0).
+inline void SetSquare(int ci, int32_t column, int32_t row, int32_t value) {
+    pos.indexKey ^= indexRandom[ci][column - 1][row - 1];
+    pos.lockKey ^= lockRandom[ci][column - 1][row - 1];
+    pos.mirrorKey ^= lockRandom[ci][7 - column][row - 1];
+    pos.board[column][row] = value;
+}
+
+// Would a piece of colour on (column, row) complete four in a row horizontally or
+// diagonally? The square itself is not read. Border cells never match a colour.
+inline bool CompletesLine(int32_t c, int32_t r, int32_t colour) {
+    const auto& b = pos.board;
+    // For each direction count the own pieces next to the square on both sides; four
+    // in a row exist when the two runs and the square make at least four.
+    static constexpr int dc[3] = {1, 1, 1};
+    static constexpr int dr[3] = {0, 1, -1};
+    for (int k = 0; k < 3; ++k) {
+        int run = 0;
+        int x = c + dc[k], y = r + dr[k];
+        while (run < 3 && b[x][y] == colour) {
+            ++run;
+            x += dc[k];
+            y += dr[k];
+        }
+        x = c - dc[k];
+        y = r - dr[k];
+        int back = 0;
+        while (run + back < 3 && b[x][y] == colour) {
+            ++back;
+            x -= dc[k];
+            y -= dr[k];
+        }
+        if (run + back >= 3) return true;
+    }
+    return false;
+}
+
+// CompletesLine, or three pieces of colour directly below the square.
+inline bool WinsAt(int32_t c, int32_t r, int32_t colour) {
+    if (r <= 3 && pos.board[c][r + 1] == colour && pos.board[c][r + 2] == colour &&
+        pos.board[c][r + 3] == colour)
+        return true;
+    return CompletesLine(c, r, colour);
+}
+
+// Resets killers, move order and scores of every ply and recomputes freeRow from board.
+void InitSearchTables();
+void ClearPv();
+// Records column as the move at ply, followed by the line last found one ply deeper.
+void UpdatePv(int32_t column, uint32_t ply);
+
+// Empties the playing squares and loads the start keys of the empty board.
+void ClearBoard();
+// Drops a piece of the side to move into column (1..7) of the game position: keys,
+// freeRow, moveCount and yellowToMove follow. Returns false for a full or bad column.
+bool MakeGameMove(int32_t column);
+// Sets up the game position reached by a move string ("4453..."); yellow begins.
+// Returns false (board left cleared to the empty position) for a bad digit or a full
+// column.
+bool SetupPosition(const char* moves);
+
+}  // namespace trevalk

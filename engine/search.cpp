@@ -1,0 +1,250 @@
+#include "search.h"
+
+#include <cstdlib>
+
+#include "board.h"
+#include "book.h"
+#include "evaluate.h"
+#include "hashtable.h"
+
+namespace trevalk {
+namespace {
+
+// Keeps search.ply raised while a node runs and lowers it on every return.
+struct PlyGuard {
+    PlyGuard() { ++search.ply; }
+    ~PlyGuard() { --search.ply; }
+    PlyGuard(const PlyGuard&) = delete;
+    PlyGuard& operator=(const PlyGuard&) = delete;
+};
+
+}  // namespace
+
+void SortRootList(uint32_t ply, int32_t count) {
+    auto& order = tables.moveOrder;
+    auto& score = tables.orderScore;
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int32_t i = 1; i < count; ++i) {
+            if (score[i - 1][ply] < score[i][ply]) {
+                std::swap(order[i - 1][ply], order[i][ply]);
+                std::swap(score[i - 1][ply], score[i][ply]);
+                swapped = true;
+            }
+        }
+    }
+}
+
+int32_t QuiesceThreats(int32_t colour, int32_t lastColumn) {
+    PlyGuard guard;
+    const uint32_t p = search.ply;
+    if (p > search.maxPly) search.maxPly = p;
+    auto& freeRow = pos.freeRow;
+
+    const int32_t top = freeRow[lastColumn];
+    if (top != 0 && WinsAt(lastColumn, top, colour)) return 1000 - static_cast<int32_t>(p);
+
+    int32_t forced = 0;
+    for (int32_t c = 1; c <= 7; ++c) {
+        const int32_t r = freeRow[c];
+        if (r != 0 && WinsAt(c, r, -colour)) {
+            if (forced != 0) return static_cast<int32_t>(p) - 999;
+            forced = c;
+        }
+    }
+    if (forced == 0) return Evaluate() * colour;
+
+    ++search.nodeCount;
+    const int32_t r = freeRow[forced];
+    --freeRow[forced];
+    pos.board[forced][r] = colour;
+    const int32_t v = -QuiesceThreats(-colour, forced);
+    pos.board[forced][r] = kEmpty;
+    ++freeRow[forced];
+    return v;
+}
+
+int32_t Search(int32_t colour, int32_t alpha, int32_t beta, int32_t lastColumn) {
+    PlyGuard guard;
+    const uint32_t p = search.ply;
+    const int32_t pSigned = static_cast<int32_t>(p);
+    const uint32_t moveCount = pos.moveCount;
+    auto& freeRow = pos.freeRow;
+
+    if (moveCount + p > 42 || flags.abortSearch) return 0;
+
+    // Eight pieces: the database knows the value. A position it does not hold is
+    // searched like any other.
+    if (moveCount + p == 9 && settings.bookEnabled) {
+        const int32_t value = DatabaseValue();
+        if (value != kNotInDatabase) return value * colour;
+    }
+
+    const uint32_t h = search.horizon;
+    const bool pvFlag = p < h;
+    const int32_t alphaOnEntry = alpha;
+
+    // Probe the node's own entry.
+    const uint32_t slot = pos.indexKey & tt.hashMask;
+    const HashEntry stored = tt.hashTable[slot];
+    int32_t hashMove = 4;
+    if (stored.lock == pos.lockKey) {
+        hashMove = stored.Move();
+        const int32_t value = stored.Value();
+        const bool unusable = stored.Depth() < moveCount + h ||
+                              (stored.Lower() && value < beta) ||
+                              (stored.Upper() && value > alpha);
+        if (!unusable) {
+            if (pvFlag) UpdatePv(hashMove != 0 && value > beta ? hashMove : 0, p);
+            return value;
+        }
+    }
+
+    if (p > h) {
+        --search.ply;
+        const int32_t v = QuiesceThreats(colour, lastColumn);
+        ++search.ply;
+        return v;
+    }
+
+    // The side to move completes four on top of the last move.
+    const int32_t top = freeRow[lastColumn];
+    if (top != 0 && WinsAt(lastColumn, top, colour)) {
+        ++search.nodeCount;
+        if (pvFlag) UpdatePv(lastColumn, p);
+        return 1000 - pSigned;
+    }
+
+    const int ci = ColourIndex(colour);
+    const bool symmetric = pos.lockKey == pos.mirrorKey && p < 12;
+    int32_t forced = 0;
+    uint32_t legal = 0;
+    const int32_t lastRow = freeRow[lastColumn] + 1;
+    int hashSlot = 0;
+    int killerSlot = 0;
+    const int32_t killerColumn = tables.killerColumn[p];
+    const int32_t killerRow = tables.killerRow[p];
+    const uint32_t neededDepth = moveCount + h;
+
+    // Threat scan, with the child probe before any child is searched.
+    for (int i = 0; i < 7; ++i) {
+        const int32_t c = tables.moveOrder[i][p] + 1;
+        const int32_t r = freeRow[c];
+        if (r != 0) {
+            ++legal;
+            if (pvFlag) {
+                SetSquare(ci, c, r, colour);
+                const HashEntry& child = tt.hashTable[pos.indexKey & tt.hashMask];
+                // Only an exact value or an upper bound of the child proves that this
+                // move reaches at least the negated value; a lower bound does not.
+                const bool cutoff = child.lock != 0 &&
+                                    (child.lock == pos.lockKey || child.lock == pos.mirrorKey) &&
+                                    !child.Lower() && child.Depth() >= neededDepth &&
+                                    -child.Value() > beta;
+                const int32_t childValue = child.Value();
+                SetSquare(ci, c, r, kEmpty);
+                if (cutoff) {
+                    search.nodeCount += legal;
+                    UpdatePv(c, p);
+                    return -childValue;
+                }
+            }
+            const int32_t dc = c - lastColumn;
+            const int32_t adc = dc < 0 ? -dc : dc;
+            if (adc <= 3) {
+                const int32_t dr = lastRow - r;
+                if ((r == lastRow || dc == 0 || (dr < 0 ? -dr : dr) == adc) &&
+                    WinsAt(c, r, -colour)) {
+                    if (forced != 0) {
+                        search.nodeCount += legal;
+                        return pSigned - 999;
+                    }
+                    forced = c;
+                }
+            }
+        }
+        if (c == hashMove) hashSlot = i;
+        else if (c == killerColumn && freeRow[c] == killerRow) killerSlot = i;
+    }
+
+    int32_t best = -1020;
+    int32_t bestColumn = tables.moveOrder[0][p] + 1;
+
+    // Opening book, at nodes with yellow to move and an even number of pieces.
+    if (settings.bookEnabled && pos.yellowToMove && moveCount < 16 && p < 7 &&
+        ((moveCount + p) & 1) == 1) {
+        const BookHit hit = BookMove(moveCount + p - 1);
+        if (hit.found) {
+            best = hit.value;
+            bestColumn = hit.column;
+            forced = hit.column;
+        }
+    }
+
+    RunEventPump();
+
+    bool extended = false;
+    if (forced != 0 && h - static_cast<uint32_t>(settings.selectivity) < search.iterationDepth) {
+        ++search.horizon;
+        extended = true;
+    }
+
+    // Slots in search order: the hash move, the killer, then the rest; a forced move
+    // alone when there is one.
+    int order[7];
+    int count = 0;
+    if (forced != 0) {
+        for (int i = 0; i < 7; ++i)
+            if (tables.moveOrder[i][p] + 1 == forced) order[count++] = i;
+    } else {
+        order[count++] = hashSlot;
+        if (killerSlot != hashSlot) order[count++] = killerSlot;
+        for (int i = 0; i < 7; ++i)
+            if (i != hashSlot && i != killerSlot) order[count++] = i;
+    }
+    int32_t columns[7];
+    for (int k = 0; k < count; ++k) columns[k] = tables.moveOrder[order[k]][p] + 1;
+
+    for (int k = 0; k < count; ++k) {
+        const int i = order[k];
+        const int32_t c = columns[k];
+        const int32_t r = freeRow[c];
+        if (r == 0 || (symmetric && c > 4)) continue;
+        --freeRow[c];
+        ++search.nodeCount;
+        SetSquare(ci, c, r, colour);
+        const int32_t v = -Search(-colour, -beta, -alpha, c);
+        SetSquare(ci, c, r, kEmpty);
+        ++freeRow[c];
+        if (p == 1) tables.orderScore[i][1] = v;
+        if (v >= best) {
+            best = v;
+            bestColumn = c;
+            if (pvFlag) UpdatePv(c, p);
+            if (v >= beta) {
+                tables.killerColumn[p] = c;
+                tables.killerRow[p] = r;
+                break;
+            }
+        }
+        if (v > alpha) alpha = v;
+    }
+
+    if (p == 1) SortRootList(1, 7);
+
+    // Store, unless the slot holds a result searched to a deeper absolute horizon.
+    const uint32_t depthNow = moveCount + search.horizon;
+    if (stored.Depth() <= depthNow) {
+        if (stored.lock == pos.lockKey || stored.Age() >= moveCount + p - 5 || stored.lock == 0) {
+            StoreEntry(slot, pos.lockKey, moveCount + p, bestColumn, best <= alphaOnEntry,
+                       best >= beta, depthNow, best);
+            if (stored.lock == 0) ++tt.hashFill;
+        }
+    }
+
+    if (extended) --search.horizon;
+    return best;
+}
+
+}  // namespace trevalk

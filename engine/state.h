@@ -1,0 +1,99 @@
+// Program-wide engine state. There is exactly one instance of each group below; they
+// live from start-up to the end of the run. Grouping them lets a test put the whole
+// engine back into its start state with ResetEngine().
+#pragma once
+
+#include <cstdint>
+
+namespace trevalk {
+
+constexpr int kColumns = 7;
+constexpr int kRows = 6;
+constexpr int kSquares = kColumns * kRows;
+constexpr int kMaxPly = 42;
+
+// Colours. Border cells of the board hold kBorder, which is neither empty nor a colour.
+constexpr int32_t kYellow = 1;
+constexpr int32_t kRed = -1;
+constexpr int32_t kEmpty = 0;
+constexpr int32_t kBorder = -2;
+
+// Index of a colour in the key tables: 1 for yellow, 0 for red.
+constexpr int ColourIndex(int32_t colour) { return colour == kYellow ? 1 : 0; }
+
+// The board position. Columns run 1 (left) to 7 (right), rows 1 (top) to 6 (bottom);
+// column 0 and 8 and row 0 and 7 form a border of kBorder cells.
+struct Position {
+    int32_t board[9][8];
+    int32_t freeRow[9];  // lowest empty row per column, 6 when empty, 0 when full
+    uint16_t moveCount;  // pieces on the board in the game position
+    bool yellowToMove;
+    int32_t startColour;
+    uint32_t lockKey;
+    uint32_t indexKey;
+    uint32_t mirrorKey;
+};
+
+// Per-ply tables that the search and its drivers fill.
+struct SearchTables {
+    int32_t moveOrder[7][kMaxPly];   // 0-based column per slot and ply
+    int32_t orderScore[7][kMaxPly];  // score of that slot; sort key of the root list
+    int32_t killerColumn[kMaxPly];
+    int32_t killerRow[kMaxPly];
+    int32_t pvTable[kMaxPly][kMaxPly];
+};
+
+// Counters and limits of the running search.
+struct SearchState {
+    uint32_t ply;
+    uint32_t horizon;
+    uint32_t iterationDepth;
+    uint64_t nodeCount;
+    uint32_t maxPly;
+};
+
+// Flags polled by the search and set by the interface.
+struct ComputationFlags {
+    bool abortSearch;
+    bool moveNowRequested;
+    bool computerThinking;
+    bool twoPlayerMode;
+    bool evalDisabled;
+};
+
+// Engine settings, loaded from and saved to the settings file by the window.
+struct EngineSettings {
+    bool bookEnabled = true;
+    int32_t selectivity = 0;   // 0..8 plies of single-reply extensions beyond the depth
+    int32_t hashIndex = 21;    // exponent of the transposition-table size
+    bool memTestEnabled = true;
+};
+
+extern Position pos;
+extern SearchTables tables;
+extern SearchState search;
+extern ComputationFlags flags;
+extern EngineSettings settings;
+
+// The hooks through which the engine reaches the interface. Both default to doing nothing.
+struct EngineHooks {
+    // Lets the interface handle its pending events; called at every search node.
+    void (*eventPump)() = nullptr;
+    // Shows the message text of a message key in the information line.
+    void (*showStatus)(const char* messageKey) = nullptr;
+};
+extern EngineHooks hooks;
+
+inline void RunEventPump() {
+    if (hooks.eventPump != nullptr) hooks.eventPump();
+}
+inline void ShowStatus(const char* messageKey) {
+    if (hooks.showStatus != nullptr) hooks.showStatus(messageKey);
+}
+
+// Puts the board (empty, with its border), the keys, the search tables, the counters,
+// the flags, the settings and the hooks back into their start state. The transposition
+// table and the book data are left alone.
+void ResetEngine();
+
+}  // namespace trevalk
