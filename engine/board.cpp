@@ -26,7 +26,11 @@ void InitSearchTables() {
             tables.orderScore[i][p] = -1000;
         }
     }
-    for (int32_t c = 1; c <= kColumns; ++c) pos.freeRow[c] = FreeRowOf(c);
+    pos.pieces[0] = pos.pieces[1] = 0;
+    for (int32_t c = 1; c <= kColumns; ++c) {
+        pos.freeRow[c] = FreeRowOf(c);
+        for (int32_t r = 1; r <= kRows; ++r) PlacePieceBits(c, r, pos.board[c][r]);
+    }
 }
 
 void ClearPv() { std::memset(tables.pvTable, 0, sizeof tables.pvTable); }
@@ -52,6 +56,7 @@ void ClearBoard() {
     pos.indexKey = keyTables.emptyIndexKey;
     pos.lockKey = keyTables.emptyLockKey;
     pos.mirrorKey = keyTables.emptyLockKey;
+    pos.pieces[0] = pos.pieces[1] = 0;
 }
 
 bool MakeGameMove(int32_t column) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "bitboard.h"
 #include "keys.h"
 #include "state.h"
 
@@ -14,6 +15,15 @@ inline constexpr int32_t initialOrder[7] = {3, 5, 4, 6, 2, 1, 7};
 // The lowest empty row of the column, 0 if the column is full.
 int32_t FreeRowOf(int32_t column);
 
+// Keeps the bitboards in step with a write of value to board[column][row].
+inline void PlacePieceBits(int32_t column, int32_t row, int32_t value) {
+    const uint64_t bit = SquareBit(column, row);
+    pos.pieces[0] &= ~bit;
+    pos.pieces[1] &= ~bit;
+    if (value == kYellow) pos.pieces[1] |= bit;
+    else if (value == kRed) pos.pieces[0] |= bit;
+}
+
 // Puts value on (column, row) and XORs the keys with the square's random numbers.
 // Making a move is SetSquare(ci, c, r, colour); taking it back SetSquare(ci, c, r, 0).
 inline void SetSquare(int ci, int32_t column, int32_t row, int32_t value) {
@@ -21,6 +31,7 @@ inline void SetSquare(int ci, int32_t column, int32_t row, int32_t value) {
     pos.lockKey ^= lockRandom[ci][column - 1][row - 1];
     pos.mirrorKey ^= lockRandom[ci][7 - column][row - 1];
     pos.board[column][row] = value;
+    PlacePieceBits(column, row, value);
 }
 
 // Would a piece of colour on (column, row) complete four in a row horizontally or
@@ -60,7 +71,8 @@ inline bool WinsAt(int32_t c, int32_t r, int32_t colour) {
     return CompletesLine(c, r, colour);
 }
 
-// Resets killers, move order and scores of every ply and recomputes freeRow from board.
+// Resets killers, move order and scores of every ply and recomputes freeRow (and the
+// bitboards) from board. Code that writes board directly must call it before a search.
 void InitSearchTables();
 void ClearPv();
 // Records column as the move at ply, followed by the line last found one ply deeper.

@@ -1,5 +1,8 @@
 #include "evaluate.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "board.h"
 #include "random.h"
 
@@ -34,22 +37,41 @@ bool MakesThreat(int32_t c, int32_t r, int32_t colour) {
 int32_t Evaluate() {
     if (flags.evalDisabled) return 0;
     const int32_t s = pos.startColour;
-    const int32_t o = -s;
     const bool early = pos.moveCount + search.ply < 20;
     uint32_t a = 0, b = 0, cc = 0, d = 0, e = 0, g = 0, h = 0;
-    const auto& board = pos.board;
     const auto& freeRow = pos.freeRow;
 
+    // Bitboards of the colour that began (own), the other colour, and of the hanging
+    // squares: empty squares above an empty square, which cannot be played yet.
+    const uint64_t own = pos.pieces[ColourIndex(s)];
+    const uint64_t other = pos.pieces[ColourIndex(-s)];
+    const uint64_t empty = kBoardMask & ~(own | other);
+    const uint64_t hanging = empty & (empty << 1);
+    const uint64_t ownLines = LineWinSquares(own) & hanging;
+    const uint64_t otherLines = LineWinSquares(other) & hanging;
+
+    // First pass: the threats on hanging squares, each column from the bottom up. Bit k
+    // of a column is the square k rows above the bottom, i.e. row 6 - k; even rows are
+    // the rows with even k.
     for (int32_t c = 1; c <= 7; ++c) {
+        const int shift = (c - 1) * 7;
+        uint64_t column = ((ownLines | otherLines) >> shift) & kColumnMask;
+        if (early) {
+            // Only squares level with or below the surface of a neighbouring column.
+            const int32_t lowest = std::min(freeRow[c + 1], freeRow[c - 1]);
+            column &= (uint64_t{2} << (6 - lowest)) - 1;
+        }
+        const uint64_t ownColumn = (ownLines >> shift) & column;
+        const uint64_t otherColumn = (otherLines >> shift) & column;
         bool ownEven = false;
         bool otherEven = false;
-        for (int32_t r = 5; r >= 1; --r) {
-            // Hanging squares only: empty, with an empty square below.
-            if (board[c][r] != kEmpty || board[c][r + 1] != kEmpty) continue;
-            if (early && r < freeRow[c + 1] && r < freeRow[c - 1]) continue;
-            const bool sLine = CompletesLine(c, r, s);
-            const bool oLine = CompletesLine(c, r, o);
-            if ((r & 1) == 0) {
+        while (column != 0) {
+            const int k = std::countr_zero(column);
+            const uint64_t bit = uint64_t{1} << k;
+            column &= column - 1;
+            const bool sLine = (ownColumn & bit) != 0;
+            const bool oLine = (otherColumn & bit) != 0;
+            if ((k & 1) == 0) {
                 if (oLine) otherEven = true;
                 if (sLine) {
                     ++a;
@@ -61,7 +83,7 @@ int32_t Evaluate() {
                     ++e;
                     break;
                 }
-                if (sLine) ++d;
+                ++d;
             }
         }
         if (otherEven) {
@@ -71,19 +93,23 @@ int32_t Evaluate() {
     }
     if (b + cc > 1) b = b + cc;
 
+    // Second pass: squares where one more piece makes a threat, on even rows for the
+    // colour that began and on odd rows for the other; a column ends at its first
+    // even-row square.
     if (a == 0 && b < 2 && !early) {
+        constexpr uint64_t kEvenRows = kBottomRow * 0x14;
+        constexpr uint64_t kOddRows = kBottomRow * 0x2A;
+        const uint64_t ownMakes = ThreatMakingSquares(own, empty) & hanging & kEvenRows;
+        const uint64_t otherMakes = ThreatMakingSquares(other, empty) & hanging & kOddRows;
         for (int32_t c = 1; c <= 7; ++c) {
-            for (int32_t r = 5; r >= 1; --r) {
-                if (board[c][r] != kEmpty || board[c][r + 1] != kEmpty) continue;
-                if ((r & 1) == 0) {
-                    if (MakesThreat(c, r, s)) {
-                        ++g;
-                        break;
-                    }
-                } else if (MakesThreat(c, r, o)) {
-                    ++h;
-                }
+            const int shift = (c - 1) * 7;
+            const uint64_t ownColumn = (ownMakes >> shift) & kColumnMask;
+            uint64_t otherColumn = (otherMakes >> shift) & kColumnMask;
+            if (ownColumn != 0) {
+                ++g;
+                otherColumn &= (ownColumn & (~ownColumn + 1)) - 1;
             }
+            h += static_cast<uint32_t>(std::popcount(otherColumn));
         }
     }
 

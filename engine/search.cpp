@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "board.h"
@@ -45,22 +46,22 @@ int32_t QuiesceThreats(int32_t colour, int32_t lastColumn) {
     const int32_t top = freeRow[lastColumn];
     if (top != 0 && WinsAt(lastColumn, top, colour)) return 1000 - static_cast<int32_t>(p);
 
-    int32_t forced = 0;
-    for (int32_t c = 1; c <= 7; ++c) {
-        const int32_t r = freeRow[c];
-        if (r != 0 && WinsAt(c, r, -colour)) {
-            if (forced != 0) return static_cast<int32_t>(p) - 999;
-            forced = c;
-        }
-    }
-    if (forced == 0) return Evaluate() * colour;
+    // The opponent's winning squares that can be played now.
+    const uint64_t occupied = pos.pieces[0] | pos.pieces[1];
+    const uint64_t playable = (occupied + kBottomRow) & kBoardMask;
+    const uint64_t threats = WinSquares(pos.pieces[ColourIndex(-colour)]) & playable;
+    if (threats == 0) return Evaluate() * colour;
+    if ((threats & (threats - 1)) != 0) return static_cast<int32_t>(p) - 999;
+    const int32_t forced = std::countr_zero(threats) / 7 + 1;
 
     ++search.nodeCount;
     const int32_t r = freeRow[forced];
     --freeRow[forced];
     pos.board[forced][r] = colour;
+    PlacePieceBits(forced, r, colour);
     const int32_t v = -QuiesceThreats(-colour, forced);
     pos.board[forced][r] = kEmpty;
+    PlacePieceBits(forced, r, kEmpty);
     ++freeRow[forced];
     return v;
 }
@@ -127,6 +128,17 @@ int32_t Search(int32_t colour, int32_t alpha, int32_t beta, int32_t lastColumn) 
     const int32_t killerRow = tables.killerRow[p];
     const uint32_t neededDepth = moveCount + h;
 
+    // The children's table slots, fetched ahead: the child probe below reads them, and
+    // at the last full-width ply the leaves' own probes do.
+    const HashEntry* childEntry[7];
+    for (int i = 0; i < 7; ++i) {
+        const int32_t c = tables.moveOrder[i][p] + 1;
+        const int32_t r = freeRow[c];
+        if (r == 0) continue;
+        childEntry[i] = &tt.hashTable[(pos.indexKey ^ indexRandom[ci][c - 1][r - 1]) & tt.hashMask];
+        __builtin_prefetch(childEntry[i]);
+    }
+
     // Threat scan, with the child probe before any child is searched.
     for (int i = 0; i < 7; ++i) {
         const int32_t c = tables.moveOrder[i][p] + 1;
@@ -134,20 +146,16 @@ int32_t Search(int32_t colour, int32_t alpha, int32_t beta, int32_t lastColumn) 
         if (r != 0) {
             ++legal;
             if (pvFlag) {
-                SetSquare(ci, c, r, colour);
-                const HashEntry& child = tt.hashTable[pos.indexKey & tt.hashMask];
                 // Only an exact value or an upper bound of the child proves that this
                 // move reaches at least the negated value; a lower bound does not.
-                const bool cutoff = child.lock != 0 &&
-                                    (child.lock == pos.lockKey || child.lock == pos.mirrorKey) &&
-                                    !child.Lower() && child.Depth() >= neededDepth &&
-                                    -child.Value() > beta;
-                const int32_t childValue = child.Value();
-                SetSquare(ci, c, r, kEmpty);
-                if (cutoff) {
+                const HashEntry child = *childEntry[i];
+                const uint32_t childLock = pos.lockKey ^ lockRandom[ci][c - 1][r - 1];
+                const uint32_t childMirror = pos.mirrorKey ^ lockRandom[ci][7 - c][r - 1];
+                if (child.lock != 0 && (child.lock == childLock || child.lock == childMirror) &&
+                    !child.Lower() && child.Depth() >= neededDepth && -child.Value() > beta) {
                     search.nodeCount += legal;
                     UpdatePv(c, p);
-                    return -childValue;
+                    return -child.Value();
                 }
             }
             const int32_t dc = c - lastColumn;

@@ -32,6 +32,9 @@ struct Position {
     uint32_t lockKey;
     uint32_t indexKey;
     uint32_t mirrorKey;
+    // The pieces as bitboards by colour index (see bitboard.h), kept in step with board
+    // by SetSquare and the leaf search, and rebuilt from board by InitSearchTables.
+    uint64_t pieces[2];
 };
 
 // Per-ply tables that the search and its drivers fill.
