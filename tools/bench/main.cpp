@@ -3,7 +3,9 @@
 // "TOTAL NODES n NPS m". The node total depends only on the search itself, so it works
 // as a signature: any change of search behaviour changes it.
 //
-// Usage: trevalk-bench [--hash EXPONENT]   (default 20; the signature assumes 20)
+// Usage: trevalk-bench [--hash EXPONENT] [--pump]
+//   --hash   table size exponent (default 20; the node signature assumes 20)
+//   --pump   installs an event pump that does nothing, to measure what the hook costs
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -25,45 +27,57 @@ struct BenchPosition {
 
 // Openings, middle games and endings; the last group is searched to the end in exact mode.
 constexpr BenchPosition kPositions[] = {
-    {"", 12, false},
-    {"4", 12, false},
-    {"44", 12, false},
-    {"13712", 13, false},
-    {"3435257", 13, false},
-    {"32164625", 14, false},
-    {"57271713", 14, false},
-    {"1155422444", 14, false},
-    {"256613535637", 14, false},
-    {"613542762746", 14, false},
-    {"57637214131741", 14, false},
-    {"6673377312746732", 16, false},
-    {"22631275776731721667", 16, false},
-    {"1727575555222572716342", 16, false},
-    {"5554224333234511764415115", 16, false},
-    {"341756577731526635547163374", 16, false},
-    {"717363143443212232161127257737", 14, false},
-    {"37342133236232526427711116166777", 12, false},
-    {"3361746361174316152431577737444", 14, true},
-    {"7654776675256624444643117711331235", 10, true},
-    {"2252576253462244111563365343671351441", 8, true},
-    {"717363143443212232161127257737", 14, true},
+    {"", 14, false},
+    {"4", 14, false},
+    {"44", 14, false},
+    {"4453", 14, false},
+    {"13712", 14, false},
+    {"3435257", 14, false},
+    {"32164625", 15, false},
+    {"57271713", 15, false},
+    {"1155422444", 16, false},
+    {"256613535637", 16, false},
+    {"613542762746", 16, false},
+    {"57637214131741", 16, false},
+    {"6673377312746732", 18, false},
+    {"2421341542742747", 18, false},
+    {"233237242265727", 18, false},
+    {"221344124762347674", 18, false},
+    {"1566537516356522275231", 18, false},
+    {"42333723621421751517", 20, false},
+    {"6242432155656447531617622", 17, false},
+    {"52677675164321472411331752454", 13, false},
+    {"6213724444421524673215767767233", 11, false},
+    {"2421341542742747", 16, true},
+    {"42333723621421751517", 18, true},
+    {"6242432155656447531617622", 17, true},
+    {"66625556165431672225775122", 16, true},
+    {"52677675164321472411331752454", 13, true},
+    {"47715713331437527153255735112", 13, true},
 };
+
+// The pump of --pump: does nothing, but is reached through the hook like a real one.
+[[gnu::noinline]] void IdlePump() { asm volatile(""); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace trevalk;
     int32_t exponent = 20;
+    bool installPump = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--hash") == 0 && i + 1 < argc) {
             exponent = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--pump") == 0) {
+            installPump = true;
         } else {
-            std::fprintf(stderr, "usage: trevalk-bench [--hash EXPONENT]\n");
+            std::fprintf(stderr, "usage: trevalk-bench [--hash EXPONENT] [--pump]\n");
             return 2;
         }
     }
     ResetEngine();
     settings.bookEnabled = false;
+    if (installPump) hooks.eventPump = IdlePump;
     AllocateHashTable(exponent);
 
     uint64_t totalNodes = 0;
