@@ -18,7 +18,7 @@ int32_t FreeRowOf(int32_t column) {
 }
 
 void InitSearchTables() {
-    for (int p = 0; p < kMaxPly; ++p) {
+    for (int p = 0; p < kPlySlots; ++p) {
         tables.killerColumn[p] = 0;
         tables.killerRow[p] = 0;
         for (int i = 0; i < 7; ++i) {

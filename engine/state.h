@@ -11,6 +11,9 @@ constexpr int kColumns = 7;
 constexpr int kRows = 6;
 constexpr int kSquares = kColumns * kRows;
 constexpr int kMaxPly = 42;
+// Rows of the per-ply tables. A game has at most 42 plies; the two spare rows keep a node
+// on the last ply of a search from the empty board (and its extension) inside the tables.
+constexpr int kPlySlots = kMaxPly + 2;
 
 // Colours. Border cells of the board hold kBorder, which is neither empty nor a colour.
 constexpr int32_t kYellow = 1;
@@ -39,11 +42,11 @@ struct Position {
 
 // Per-ply tables that the search and its drivers fill.
 struct SearchTables {
-    int32_t moveOrder[7][kMaxPly];   // 0-based column per slot and ply
-    int32_t orderScore[7][kMaxPly];  // score of that slot; sort key of the root list
-    int32_t killerColumn[kMaxPly];
-    int32_t killerRow[kMaxPly];
-    int32_t pvTable[kMaxPly][kMaxPly];
+    int32_t moveOrder[7][kPlySlots];   // 0-based column per slot and ply
+    int32_t orderScore[7][kPlySlots];  // score of that slot; sort key of the root list
+    int32_t killerColumn[kPlySlots];
+    int32_t killerRow[kPlySlots];
+    int32_t pvTable[kMaxPly][kMaxPly]; // line found at ply p + 1 in row p; 0 ends a line
 };
 
 // Counters and limits of the running search.
