@@ -24,12 +24,18 @@ inline void PlacePieceBits(int32_t column, int32_t row, int32_t value) {
     else if (value == kRed) pos.pieces[0] |= bit;
 }
 
-// Puts value on (column, row) and XORs the keys with the square's random numbers.
-// Making a move is SetSquare(ci, c, r, colour); taking it back SetSquare(ci, c, r, 0).
-inline void SetSquare(int ci, int32_t column, int32_t row, int32_t value) {
+// Applies a piece of colour index ci on (column, row) to the three keys, or takes it
+// off again: the keys depend only on which colour stands on which square.
+inline void ToggleSquareKeys(int ci, int32_t column, int32_t row) {
     pos.indexKey ^= indexRandom[ci][column - 1][row - 1];
     pos.lockKey ^= lockRandom[ci][column - 1][row - 1];
     pos.mirrorKey ^= lockRandom[ci][7 - column][row - 1];
+}
+
+// Puts value on (column, row) and XORs the keys with the square's random numbers.
+// Making a move is SetSquare(ci, c, r, colour); taking it back SetSquare(ci, c, r, 0).
+inline void SetSquare(int ci, int32_t column, int32_t row, int32_t value) {
+    ToggleSquareKeys(ci, column, row);
     pos.board[column][row] = value;
     PlacePieceBits(column, row, value);
 }

@@ -2,6 +2,8 @@
 
 #include <sys/sysinfo.h>
 
+#include <algorithm>
+#include <bit>
 #include <fstream>
 #include <new>
 #include <string>
@@ -10,11 +12,18 @@ namespace trevalk {
 
 TranspositionTable tt;
 
+namespace {
+uint32_t BlockCount() { return (tt.hashSize + kHashBlockEntries - 1) / kHashBlockEntries; }
+uint32_t BlockWords() { return (BlockCount() + 63) / 64; }
+}  // namespace
+
 void StoreEntry(uint32_t slot, uint32_t lock, uint32_t age, int32_t move, bool upper, bool lower,
                 uint32_t depth, int32_t value) {
     const uint32_t magnitude = static_cast<uint32_t>(value < 0 ? -value : value) & 0x3FF;
     const uint32_t clampedAge = age > 63 ? 63 : age;
     const uint32_t clampedDepth = depth > 63 ? 63 : depth;
+    const uint32_t block = slot / kHashBlockEntries;
+    tt.writtenBlocks[block / 64] |= uint64_t{1} << (block % 64);
     HashEntry& e = tt.hashTable[slot];
     e.lock = lock;
     e.magnitudeAge = static_cast<uint16_t>(magnitude | (clampedAge << 10));
@@ -26,12 +35,20 @@ void StoreEntry(uint32_t slot, uint32_t lock, uint32_t age, int32_t move, bool u
 void ClearHashTable(bool showTexts) {
     if (showTexts) ShowStatus("_delhash");
     RunEventPump();
-    for (uint32_t i = 0; i < tt.hashSize; ++i) {
-        HashEntry& e = tt.hashTable[i];
-        e.lock = 0;
-        e.magnitudeAge = 0xFC04;  // magnitude 4, age 63
-        e.moveSign = 0;
-        e.depthFlags = 0;
+    const uint32_t blocks = BlockCount();
+    for (uint32_t word = 0; word < (blocks + 63) / 64; ++word) {
+        for (uint64_t bits = tt.writtenBlocks[word]; bits != 0; bits &= bits - 1) {
+            const uint32_t first = (word * 64 + std::countr_zero(bits)) * kHashBlockEntries;
+            const uint32_t last = std::min(first + kHashBlockEntries, tt.hashSize);
+            for (uint32_t i = first; i < last; ++i) {
+                HashEntry& e = tt.hashTable[i];
+                e.lock = 0;
+                e.magnitudeAge = 0xFC04;  // magnitude 4, age 63
+                e.moveSign = 0;
+                e.depthFlags = 0;
+            }
+        }
+        tt.writtenBlocks[word] = 0;
     }
     if (showTexts) ShowStatus("_hashdel");
     tt.hashFill = 0;
@@ -74,7 +91,9 @@ void TestMemory(int32_t& exponent) { TestMemory(exponent, QueryMemoryStatus()); 
 
 void ReleaseHashTable() {
     delete[] tt.hashTable;
+    delete[] tt.writtenBlocks;
     tt.hashTable = nullptr;
+    tt.writtenBlocks = nullptr;
     tt.hashSize = 0;
     tt.hashMask = 0;
     tt.hashFill = 0;
@@ -90,11 +109,15 @@ int32_t AllocateHashTable(int32_t exponent) {
         if (tt.hashTable != nullptr) {
             tt.hashSize = size;
             tt.hashMask = size - 1;
-            break;
+            tt.writtenBlocks = new (std::nothrow) uint64_t[BlockWords()];
+            if (tt.writtenBlocks != nullptr) break;
+            ReleaseHashTable();
         }
         if (exponent == kMinHashIndex) throw std::bad_alloc();
     }
     settings.hashIndex = exponent;
+    // A new block holds anything: mark every block written so that the clear empties all.
+    std::fill_n(tt.writtenBlocks, BlockWords(), ~uint64_t{0});
     ClearHashTable(false);
     return exponent;
 }

@@ -19,6 +19,16 @@ struct PlyGuard {
     PlyGuard& operator=(const PlyGuard&) = delete;
 };
 
+// The first slot at ply p whose column lets colour complete four now, or -1.
+int OwnWinningSlot(int32_t colour, uint32_t p) {
+    for (int i = 0; i < 7; ++i) {
+        const int32_t c = tables.moveOrder[i][p] + 1;
+        const int32_t r = pos.freeRow[c];
+        if (r != 0 && WinsAt(c, r, colour)) return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void SortRootList(uint32_t ply, int32_t count) {
@@ -109,12 +119,28 @@ int32_t Search(int32_t colour, int32_t alpha, int32_t beta, int32_t lastColumn) 
         return v;
     }
 
-    // The side to move completes four on top of the last move.
-    const int32_t top = freeRow[lastColumn];
-    if (top != 0 && WinsAt(lastColumn, top, colour)) {
-        ++search.nodeCount;
-        if (pvFlag) UpdatePv(lastColumn, p);
-        return 1000 - pSigned;
+    // The side to move completes four on top of the last move (anywhere, where the
+    // position was not followed from the start of the search).
+    const bool fullScan = p == search.fullScanPly;
+    if (fullScan) {
+        if (const int32_t win = OwnWinningSlot(colour, p); win >= 0) {
+            const int32_t c = tables.moveOrder[win][p] + 1;
+            ++search.nodeCount;
+            if (pvFlag) UpdatePv(c, p);
+            if (p == 1) {
+                // Root searched by Search itself: the winning move leads the root list.
+                tables.orderScore[win][1] = 1000 - pSigned;
+                SortRootList(1, 7);
+            }
+            return 1000 - pSigned;
+        }
+    } else {
+        const int32_t top = freeRow[lastColumn];
+        if (top != 0 && WinsAt(lastColumn, top, colour)) {
+            ++search.nodeCount;
+            if (pvFlag) UpdatePv(lastColumn, p);
+            return 1000 - pSigned;
+        }
     }
 
     const int ci = ColourIndex(colour);
@@ -155,14 +181,19 @@ int32_t Search(int32_t colour, int32_t alpha, int32_t beta, int32_t lastColumn) 
                     !child.Lower() && child.Depth() >= neededDepth && -child.Value() > beta) {
                     search.nodeCount += legal;
                     UpdatePv(c, p);
+                    if (p == 1) {
+                        // Root searched by Search itself: the move leads the root list.
+                        tables.orderScore[i][1] = -child.Value();
+                        SortRootList(1, 7);
+                    }
                     return -child.Value();
                 }
             }
             const int32_t dc = c - lastColumn;
             const int32_t adc = dc < 0 ? -dc : dc;
-            if (adc <= 3) {
+            if (adc <= 3 || fullScan) {
                 const int32_t dr = lastRow - r;
-                if ((r == lastRow || dc == 0 || (dr < 0 ? -dr : dr) == adc) &&
+                if ((r == lastRow || dc == 0 || (dr < 0 ? -dr : dr) == adc || fullScan) &&
                     WinsAt(c, r, -colour)) {
                     if (forced != 0) {
                         search.nodeCount += legal;

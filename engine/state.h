@@ -56,6 +56,11 @@ struct SearchState {
     uint32_t iterationDepth;
     uint64_t nodeCount;
     uint32_t maxPly;
+    // The ply of the nodes whose position the search has not followed from its start
+    // (0: none). There every playable square is examined for wins and for the
+    // opponent's threats, not only those in line with the last move: the analysis roots
+    // and the nodes after its root moves may hold threats nobody answered.
+    uint32_t fullScanPly;
 };
 
 // Flags polled by the search and set by the interface.

@@ -1,0 +1,27 @@
+// The computer's move: an immediate win, a forced block, a book move, or an iteratively
+// deepened search under the time per move, with aspiration and null windows at the root
+// and a retry without the book when the book leads into a lost line.
+#pragma once
+
+#include <cstdint>
+
+#include "searchui.h"
+
+namespace trevalk {
+
+struct ComputerMoveResult {
+    bool played = false;
+    int32_t column = 0;          // 1..7
+    int32_t value = 0;
+    uint32_t depth = 0;          // iteration depth reached (0: no search)
+    uint64_t nodes = 0;
+    uint32_t milliseconds = 0;
+};
+
+// Chooses and plays the move of the side to move in the game position through
+// ui.PlayMove. Nothing happens in the two-persons mode, on a full board, during the win
+// blink or after a line of four. Cancelling (abortSearch) plays nothing; a move-now
+// request (abortSearch with moveNowRequested) plays the best move found so far.
+ComputerMoveResult ComputerMove(SearchUi& ui);
+
+}  // namespace trevalk

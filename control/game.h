@@ -1,0 +1,50 @@
+// The game record behind the board: the move list, the end of the game and the line of
+// four, with the rules for recording and taking back moves. The window draws what these
+// functions decide; the command line and the tests use them directly.
+//
+// Squares here are column c = 0..6 (left to right) and display row r = 0..5 (0 is the
+// top row); the engine's board holds (c, r) at board[c + 1][r + 1].
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace trevalk {
+
+struct GameRecord {
+    uint32_t moveList[42][2];  // (c + 1, r + 1) of each move; (0, 0) from moveCount on
+    bool gameOver;             // a line of four was completed
+    int32_t winLine[4][2];     // (column 1..7, row 1..6) of the line found last
+};
+extern GameRecord game;
+
+// The display row a disc dropped into column c lands on, -1 for a full column.
+int32_t LandingRow(int32_t c);
+
+// Is there a line of four squares holding value? Fills winLine from the line's left
+// (for a vertical line its top) end.
+bool FindFourInRow(int32_t value);
+
+enum class MoveOutcome { Refused, Played, FourInRow, Draw };
+
+// Records and judges a move of the side to move on (c, r) whose keys the caller has
+// already applied: move list, board, moveCount, four in a row (gameOver) and the full
+// board; the side to move changes (also after a winning move). Refused after a win.
+MoveOutcome RecordMove(int32_t c, int32_t r);
+
+// Takes back the last move, keys included. False (nothing done) after a win or with no
+// moves on the board.
+bool TakeBackMove();
+
+// An empty game: empty board and move list, start keys, yellow to move.
+void NewGameRecord();
+
+// Plays a move string ("4453...") from the empty board through the game rules.
+// False, with the board left empty, for a bad digit, a full column or a move after a
+// line of four.
+bool SetupGame(const std::string& moves);
+
+// The game-log line: the column digits of the moves followed by mark.
+std::string GameLogLine(char mark);
+
+}  // namespace trevalk

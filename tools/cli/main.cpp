@@ -1,0 +1,195 @@
+// trevalk-cli: the computer move and the analysis without the window, for scripts,
+// benchmarks and people who analyse positions on the command line.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "analysis.h"
+#include "board.h"
+#include "bookfiles.h"
+#include "computermove.h"
+#include "game.h"
+#include "hashtable.h"
+#include "plainui.h"
+
+namespace {
+
+using namespace trevalk;
+
+constexpr const char* kUsage = R"(usage: trevalk-cli COMMAND [OPTIONS] < positions
+
+Reads positions from standard input, one a line, as move strings: the columns played
+from the empty board, digits 1 to 7, yellow first (the rest of a line after a blank is
+ignored; an empty line is the empty board). Prints one line per position.
+
+Commands:
+  rate            MOVES VVVVVVV: the verdict of every column 1..7 for the side to move:
+                  + won, - lost, = neither (a draw once searched to the end), % full,
+                  ? not decided
+  solve --win     MOVES win C (C a winning column) or MOVES none
+  solve --loss    MOVES loss or MOVES none
+  move            MOVES C VALUE DEPTH NODES MS: the column the computer plays, its
+                  value, the depth reached, the nodes searched and the milliseconds
+
+Options:
+  --book on|off         opening book and eight-piece database (default on)
+  --hash EXPONENT       transposition table of 2^EXPONENT entries, 16..26 (default 21)
+  --selectivity N       plies of single-reply extensions beyond the depth, 0..8 (default 0)
+  --time SECONDS        time per move (default 10; 0 means no limit)
+  --help                this text
+
+The book files book.sbk and book.4bk are read from the folder of the program. A line
+that is not a legal unfinished position prints MOVES invalid and a message on standard
+error; the run goes on.
+)";
+
+struct Options {
+    std::string command;
+    bool winMode = true;
+    bool book = true;
+    int hashExponent = 21;
+    int selectivity = 0;
+    double seconds = 10;
+};
+
+bool ParseInt(const std::string& text, int low, int high, int& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < low || v > high) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return {};
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.command = "help";
+            return true;
+        } else if (arg == "--book") {
+            const std::string v = value();
+            if (v != "on" && v != "off") {
+                error = "--book takes on or off";
+                return false;
+            }
+            options.book = v == "on";
+        } else if (arg == "--hash") {
+            if (!ParseInt(value(), kMinHashIndex, kMaxHashIndex, options.hashExponent)) {
+                error = "--hash takes an exponent from 16 to 26";
+                return false;
+            }
+        } else if (arg == "--selectivity") {
+            if (!ParseInt(value(), 0, 8, options.selectivity)) {
+                error = "--selectivity takes 0 to 8";
+                return false;
+            }
+        } else if (arg == "--time") {
+            const std::string v = value();
+            char* end = nullptr;
+            options.seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(options.seconds >= 0) ||
+                options.seconds > 40000000) {
+                error = "--time takes a number of seconds (0: no limit)";
+                return false;
+            }
+        } else if (arg == "--win" || arg == "--loss") {
+            options.winMode = arg == "--win";
+        } else if (options.command.empty() && arg[0] != '-') {
+            options.command = arg;
+        } else {
+            error = "unknown argument " + arg;
+            return false;
+        }
+        if (!error.empty()) return false;
+    }
+    if (options.command != "rate" && options.command != "solve" && options.command != "move") {
+        error = options.command.empty() ? "no command given" : "unknown command " + options.command;
+        return false;
+    }
+    return true;
+}
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+// Sets up the game position of a move string; returns an error text for a line that is
+// not a legal unfinished position.
+std::string SetUpLine(const std::string& moves) {
+    for (const char m : moves)
+        if (m < '1' || m > '7') return "bad character in the move string";
+    if (!SetupGame(moves)) return "a column is full or a move follows four in a row";
+    if (game.gameOver) return "four in a row is already on the board";
+    if (pos.moveCount >= 42) return "the board is full";
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseArguments(argc, argv, options, error)) {
+        std::fprintf(stderr, "trevalk-cli: %s\n\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (options.command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    ResetEngine();
+    settings.bookEnabled = options.book;
+    settings.selectivity = options.selectivity;
+    LoadBook(ProgramFolder());
+    int32_t exponent = options.hashExponent;
+    TestMemory(exponent);
+    AllocateHashTable(exponent);
+
+    PlainUi ui;
+    ui.noTimeLimit = options.seconds == 0;
+    ui.timePerMove = static_cast<uint32_t>(options.seconds * 100 + 0.5);
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string moves = line.substr(0, line.find_first_of(" \t"));
+        const std::string shown = moves.empty() ? "-" : moves;
+        if (const std::string problem = SetUpLine(moves); !problem.empty()) {
+            std::printf("%s invalid\n", shown.c_str());
+            std::fflush(stdout);
+            std::fprintf(stderr, "trevalk-cli: %s: %s\n", shown.c_str(), problem.c_str());
+            continue;
+        }
+        flags = ComputationFlags{};
+        if (options.command == "rate") {
+            const ColumnVerdicts verdicts = RateAllMoves(ui);
+            std::printf("%s %.7s\n", shown.c_str(), verdicts.data());
+        } else if (options.command == "solve") {
+            const WinOrLossResult result = LookForWinOrLoss(ui, options.winMode);
+            if (!result.found) std::printf("%s none\n", shown.c_str());
+            else if (options.winMode) std::printf("%s win %d\n", shown.c_str(), result.column);
+            else std::printf("%s loss\n", shown.c_str());
+        } else {
+            ClearHashTable(false);
+            const ComputerMoveResult result = ComputerMove(ui);
+            std::printf("%s %d %d %u %llu %u\n", shown.c_str(), result.column, result.value,
+                        result.depth, static_cast<unsigned long long>(result.nodes),
+                        result.milliseconds);
+        }
+        std::fflush(stdout);
+    }
+    ReleaseHashTable();
+    return 0;
+}
