@@ -12,6 +12,7 @@
 #include "computermove.h"
 #include "game.h"
 #include "hashtable.h"
+#include "match.h"
 #include "plainui.h"
 
 namespace {
@@ -32,12 +33,24 @@ Commands:
   solve --loss    MOVES loss or MOVES none
   move            MOVES C VALUE DEPTH NODES MS: the column the computer plays, its
                   value, the depth reached, the nodes searched and the milliseconds
+  playout         MOVES RESULT GAME: the computer plays the side to move against a
+                  perfect opponent (the reference solver) to the end; RESULT is won,
+                  drawn or lost for the computer, GAME the moves of the whole game
+  match           plays --games N games from the empty board against the perfect
+                  opponent, the computer with the colour of --computer yellow|red;
+                  prints GAME i RESULT MOVES per game and WON w DRAWN d LOST l.
+                  Reads no positions. The opponent picks at random (--seed N) among its
+                  moves of best exact score, in the first eight moves among those of
+                  best win/draw/loss value taken from the eight-piece database
 
 Options:
   --book on|off         opening book and eight-piece database (default on)
   --hash EXPONENT       transposition table of 2^EXPONENT entries, 16..26 (default 21)
   --selectivity N       plies of single-reply extensions beyond the depth, 0..8 (default 0)
   --time SECONDS        time per move (default 10; 0 means no limit)
+  --games N             match: number of games (default 10)
+  --computer COLOUR     match: yellow (default) or red
+  --seed N              playout and match: the opponent's random choices (default 1)
   --help                this text
 
 The book files book.sbk and book.4bk are read from the folder of the program. A line
@@ -47,6 +60,7 @@ error; the run goes on.
 
 struct Options {
     std::string command;
+    MatchOptions match;
     bool winMode = true;
     bool book = true;
     int hashExponent = 21;
@@ -101,6 +115,25 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
                 error = "--time takes a number of seconds (0: no limit)";
                 return false;
             }
+        } else if (arg == "--games") {
+            if (!ParseInt(value(), 1, 1000000, options.match.games)) {
+                error = "--games takes a positive number";
+                return false;
+            }
+        } else if (arg == "--computer") {
+            const std::string v = value();
+            if (v != "yellow" && v != "red") {
+                error = "--computer takes yellow or red";
+                return false;
+            }
+            options.match.computerYellow = v == "yellow";
+        } else if (arg == "--seed") {
+            int seed = 0;
+            if (!ParseInt(value(), 0, 2147483647, seed)) {
+                error = "--seed takes a non-negative number";
+                return false;
+            }
+            options.match.seed = static_cast<uint32_t>(seed);
         } else if (arg == "--win" || arg == "--loss") {
             options.winMode = arg == "--win";
         } else if (options.command.empty() && arg[0] != '-') {
@@ -111,7 +144,8 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
         }
         if (!error.empty()) return false;
     }
-    if (options.command != "rate" && options.command != "solve" && options.command != "move") {
+    if (options.command != "rate" && options.command != "solve" && options.command != "move" &&
+        options.command != "playout" && options.command != "match") {
         error = options.command.empty() ? "no command given" : "unknown command " + options.command;
         return false;
     }
@@ -153,6 +187,7 @@ int main(int argc, char** argv) {
     settings.bookEnabled = options.book;
     settings.selectivity = options.selectivity;
     LoadBook(ProgramFolder());
+    options.match.databasePath = ProgramFolder() + "/book.4bk";
     int32_t exponent = options.hashExponent;
     TestMemory(exponent);
     AllocateHashTable(exponent);
@@ -160,6 +195,12 @@ int main(int argc, char** argv) {
     PlainUi ui;
     ui.noTimeLimit = options.seconds == 0;
     ui.timePerMove = static_cast<uint32_t>(options.seconds * 100 + 0.5);
+
+    if (options.command == "match") {
+        PlayMatch(ui, options.match);
+        ReleaseHashTable();
+        return 0;
+    }
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -181,6 +222,11 @@ int main(int argc, char** argv) {
             if (!result.found) std::printf("%s none\n", shown.c_str());
             else if (options.winMode) std::printf("%s win %d\n", shown.c_str(), result.column);
             else std::printf("%s loss\n", shown.c_str());
+        } else if (options.command == "playout") {
+            std::string gameMoves;
+            const int result = PlayOut(ui, options.match, gameMoves);
+            std::printf("%s %s %s\n", shown.c_str(),
+                        result > 0 ? "won" : result < 0 ? "lost" : "drawn", gameMoves.c_str());
         } else {
             ClearHashTable(false);
             const ComputerMoveResult result = ComputerMove(ui);

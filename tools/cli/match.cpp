@@ -1,0 +1,111 @@
+#include "match.h"
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "board.h"
+#include "computermove.h"
+#include "database_key.h"
+#include "game.h"
+#include "hashtable.h"
+#include "solver.h"
+
+namespace trevalk {
+namespace {
+
+// The perfect opponent: exact scores from eight pieces on, database signs before.
+class PerfectOpponent {
+public:
+    PerfectOpponent(const std::string& databasePath, uint32_t seed) : random_(seed) {
+        std::string error;
+        if (!databasePath.empty() && table_.Load(databasePath, error)) {
+            solver_.SetEightPieceOracle([this](const solver::Position& position) {
+                int cells[7][6];
+                for (int c = 0; c < 7; ++c)
+                    for (int r = 0; r < 6; ++r) cells[c][r] = position.Cell(c, r);
+                return table_.Lookup(solver::EightPieceLockKey(cells),
+                                     solver::EightPieceMirrorKey(cells));
+            });
+        } else if (!databasePath.empty()) {
+            std::fprintf(stderr, "trevalk-cli: opponent without database: %s\n", error.c_str());
+        }
+    }
+
+    // A column 1..7 of best score for the side to move in the position of moves.
+    int ChooseMove(const std::string& moves) {
+        const auto parsed = solver::ParseMoves(moves);
+        const auto scores = solver_.AnalyzeMoves(*parsed.position);
+        int best = solver::kFullColumnScore;
+        for (int s : scores) best = std::max(best, s);
+        std::vector<int> choices;
+        for (int c = 0; c < 7; ++c)
+            if (scores[c] == best) choices.push_back(c + 1);
+        return choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(random_)];
+    }
+
+private:
+    solver::Solver solver_;
+    solver::EightPieceTable table_;
+    std::mt19937 random_;
+};
+
+std::unique_ptr<PerfectOpponent> opponent;
+
+// Plays column (1..7) for the side to move through the game rules.
+void PlayColumn(int column) {
+    const int32_t row = LandingRow(column - 1);
+    ToggleSquareKeys(ColourIndex(pos.yellowToMove ? kYellow : kRed), column, row + 1);
+    RecordMove(column - 1, row);
+}
+
+std::string MovesSoFar() {
+    std::string moves;
+    for (int i = 0; i < pos.moveCount; ++i) moves += static_cast<char>('0' + game.moveList[i][0]);
+    return moves;
+}
+
+}  // namespace
+
+int PlayOut(PlainUi& ui, const MatchOptions& options, std::string& moves) {
+    if (!opponent) opponent = std::make_unique<PerfectOpponent>(options.databasePath, options.seed);
+    const bool computerYellow = pos.yellowToMove;
+    ClearHashTable(false);
+    while (!game.gameOver && pos.moveCount < 42) {
+        if (pos.yellowToMove == computerYellow) {
+            flags = ComputationFlags{};
+            if (!ComputerMove(ui).played) break;
+        } else {
+            PlayColumn(opponent->ChooseMove(MovesSoFar()));
+        }
+    }
+    moves = MovesSoFar();
+    if (!game.gameOver) return 0;
+    // The side that made the last move completed four.
+    const bool yellowWon = !pos.yellowToMove;
+    return yellowWon == computerYellow ? 1 : -1;
+}
+
+MatchTally PlayMatch(PlainUi& ui, const MatchOptions& options) {
+    MatchTally tally;
+    for (int i = 1; i <= options.games; ++i) {
+        SetupGame("");
+        std::string moves;
+        if (!options.computerYellow) {
+            // The opponent opens.
+            if (!opponent)
+                opponent = std::make_unique<PerfectOpponent>(options.databasePath, options.seed);
+            PlayColumn(opponent->ChooseMove(""));
+        }
+        const int result = PlayOut(ui, options, moves);
+        const char* text = result > 0 ? "won" : result < 0 ? "lost" : "drawn";
+        (result > 0 ? tally.won : result < 0 ? tally.lost : tally.drawn) += 1;
+        std::printf("GAME %d %s %s\n", i, text, moves.c_str());
+        std::fflush(stdout);
+    }
+    std::printf("WON %d DRAWN %d LOST %d\n", tally.won, tally.drawn, tally.lost);
+    return tally;
+}
+
+}  // namespace trevalk

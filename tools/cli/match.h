@@ -1,0 +1,35 @@
+// The computer against a perfect opponent: the reference solver, which picks at random
+// among its moves of best exact score (in the first eight moves among those of best
+// win/draw/loss value, taken from the eight-piece database).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plainui.h"
+
+namespace trevalk {
+
+struct MatchOptions {
+    int games = 10;
+    bool computerYellow = true;
+    uint32_t seed = 1;
+    std::string databasePath;  // book.4bk for the opponent's first moves
+};
+
+struct MatchTally {
+    int won = 0;
+    int drawn = 0;
+    int lost = 0;
+};
+
+// Plays the games, printing "GAME i RESULT MOVES" per game; RESULT is won, drawn or lost
+// from the computer's side.
+MatchTally PlayMatch(PlainUi& ui, const MatchOptions& options);
+
+// Plays the computer against the perfect opponent from the position of a move string;
+// returns +1 when the computer (the side to move) wins, 0 for a draw, -1 for a loss, and
+// the moves of the game in moves.
+int PlayOut(PlainUi& ui, const MatchOptions& options, std::string& moves);
+
+}  // namespace trevalk
