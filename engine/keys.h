@@ -9,7 +9,7 @@
 
 namespace trevalk {
 
-inline constexpr uint64_t kKeySeed = 0x54726576616C6B01ULL;
+inline constexpr uint64_t kKeySeed = 0x54726576616C6B08ULL;
 
 struct KeyTables {
     uint32_t lockRandom[2][7][6];   // [colour index][column - 1][row - 1]
