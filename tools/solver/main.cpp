@@ -1,0 +1,126 @@
+// trevalk-solver: reads move strings from standard input and prints their exact scores.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "database_key.h"
+#include "solver.h"
+
+namespace {
+
+using namespace trevalk::solver;
+
+constexpr const char* kUsage = R"(Usage: trevalk-solver [--all] [--weak] [--database FILE] [--stats]
+
+Reads positions from standard input, one a line: the columns played from the empty
+board (digits 1 to 7, first player first); anything after the first blank is ignored,
+and an empty line is the empty board. Prints one line per input line:
+
+  MOVES SCORE
+
+SCORE is for the side to move: 0 a draw, positive a win, negative a loss; its size is
+22 minus the number of pieces the winner has played when it completes four.
+A line that is not an unfinished game prints "MOVES invalid" (the reason goes to
+standard error) and the solver goes on with the next line.
+
+Options:
+  --all            print "MOVES s1 s2 s3 s4 s5 s6 s7": the score of each column for the
+                   side to move (a move that wins at once scores that win; -1000 for a
+                   full column)
+  --weak           print only the sign of each score (1, 0, -1); faster
+  --database FILE  use an eight-piece database (sorted little-endian uint32 words: key of
+                   the position XOR its result tag) to stop the search at 8 pieces.
+                   Positions with at most 8 pieces (at most 7 with --all) then get signs
+                   only, and their lines end with the word "weak": "MOVES 1 weak".
+  --stats          after each line, write its time and searched positions to standard
+                   error, and a summary at the end
+  --help           print this help
+
+Exit code: 0, or 2 for bad options or a database that cannot be used.
+)";
+
+// The result of a position in the database for the first player, if present.
+std::optional<int> LookUpEightPieces(const EightPieceTable& table, const Position& position) {
+    int cells[kWidth][kHeight];
+    for (int column = 0; column < kWidth; ++column) {
+        for (int row = 0; row < kHeight; ++row) cells[column][row] = position.Cell(column, row);
+    }
+    return table.Lookup(EightPieceLockKey(cells), EightPieceMirrorKey(cells));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LineOptions options;
+    bool stats = false;
+    std::string databasePath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (argument == "--all") {
+            options.all = true;
+        } else if (argument == "--weak") {
+            options.weak = true;
+        } else if (argument == "--stats") {
+            stats = true;
+        } else if (argument == "--database" && i + 1 < argc) {
+            databasePath = argv[++i];
+        } else {
+            std::cerr << "trevalk-solver: unknown or incomplete option " << argument << "\n"
+                      << kUsage;
+            return 2;
+        }
+    }
+
+    Solver solver;
+    EightPieceTable table;
+    if (!databasePath.empty()) {
+        if (!EightPieceKeysAvailable()) {
+            std::cerr << "trevalk-solver: database keys not available\n";
+            return 2;
+        }
+        std::string error;
+        if (!table.Load(databasePath, error)) {
+            std::cerr << "trevalk-solver: " << error << "\n";
+            return 2;
+        }
+        solver.SetEightPieceOracle(
+            [&table](const Position& position) { return LookUpEightPieces(table, position); });
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration totalTime{};
+    uint64_t lineCount = 0;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        ++lineCount;
+        const uint64_t nodesBefore = solver.NodeCount();
+        const Clock::time_point start = Clock::now();
+        const LineOutcome outcome = SolveLine(solver, line, options);
+        const Clock::duration elapsed = Clock::now() - start;
+        totalTime += elapsed;
+        std::cout << outcome.output << std::endl;
+        if (!outcome.error.empty()) {
+            std::cerr << "trevalk-solver: line " << lineCount << ": " << outcome.error << "\n";
+        }
+        if (stats) {
+            std::fprintf(stderr, "stats: %s %.1f us %llu positions\n", outcome.output.c_str(),
+                         std::chrono::duration<double, std::micro>(elapsed).count(),
+                         static_cast<unsigned long long>(solver.NodeCount() - nodesBefore));
+        }
+    }
+    if (stats && lineCount > 0) {
+        const double seconds = std::chrono::duration<double>(totalTime).count();
+        std::fprintf(stderr,
+                     "stats: %llu lines, %.3f s, mean %.3f us a line, %llu positions, "
+                     "%.0f positions/s\n",
+                     static_cast<unsigned long long>(lineCount), seconds,
+                     seconds * 1e6 / static_cast<double>(lineCount),
+                     static_cast<unsigned long long>(solver.NodeCount()),
+                     seconds > 0 ? static_cast<double>(solver.NodeCount()) / seconds : 0.0);
+    }
+    return 0;
+}

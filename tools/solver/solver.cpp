@@ -1,0 +1,422 @@
+#include "solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace trevalk::solver {
+
+namespace {
+
+// Columns from the centre outwards: central pieces take part in more lines of four.
+constexpr std::array<int, kWidth> kColumnOrder = {3, 2, 4, 1, 5, 0, 6};
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+}  // namespace
+
+std::string_view DescribeError(MoveStringError error) {
+    switch (error) {
+        case MoveStringError::None:
+            return "no error";
+        case MoveStringError::BadCharacter:
+            return "a move must be a digit from 1 to 7";
+        case MoveStringError::ColumnFull:
+            return "the column is full";
+        case MoveStringError::FourOnBoard:
+            return "the game is already won";
+        case MoveStringError::BoardFull:
+            return "the board is full";
+    }
+    return "unknown error";
+}
+
+// ---------------------------------------------------------------------------------------
+// Position
+
+ParseResult ParseMoves(std::string_view moves) {
+    ParseResult result;
+    Position position;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const char c = moves[i];
+        const auto fail = [&](MoveStringError error) {
+            result.error = error;
+            result.errorIndex = static_cast<int>(i);
+            return result;
+        };
+        if (c < '1' || c > '7') return fail(MoveStringError::BadCharacter);
+        // A piece after a four is as wrong as the four itself: report the four.
+        if (Position::HasFour(position.current_ ^ position.mask_)) return fail(MoveStringError::FourOnBoard);
+        const int column = c - '1';
+        if (!position.CanPlay(column)) return fail(MoveStringError::ColumnFull);
+        position.Play(column);
+    }
+    // The player who moved last is the only one who can have completed four.
+    if (Position::HasFour(position.current_ ^ position.mask_)) {
+        result.error = MoveStringError::FourOnBoard;
+        result.errorIndex = static_cast<int>(moves.size()) - 1;
+        return result;
+    }
+    if (position.moveCount_ == kCells) {
+        result.error = MoveStringError::BoardFull;
+        result.errorIndex = static_cast<int>(moves.size()) - 1;
+        return result;
+    }
+    result.position = position;
+    return result;
+}
+
+void Position::Play(int column) {
+    assert(CanPlay(column));
+    PlaySquare((mask_ + BottomSquare(column)) & ColumnSquares(column));
+}
+
+bool Position::IsWinningMove(int column) const {
+    assert(CanPlay(column));
+    return (WinningSquares(current_, mask_) & Playable() & ColumnSquares(column)) != 0;
+}
+
+int Position::Cell(int column, int rowFromBottom) const {
+    const uint64_t square = uint64_t{1} << (column * 7 + rowFromBottom);
+    if ((mask_ & square) == 0) return 0;
+    const bool moverPiece = (current_ & square) != 0;
+    return moverPiece == FirstPlayerToMove() ? 1 : -1;
+}
+
+bool Position::HasFour(uint64_t pieces) {
+    // Shifts: 1 vertical, 7 horizontal, 6 and 8 the two diagonals.
+    for (const int shift : {1, 7, 6, 8}) {
+        const uint64_t pairs = pieces & (pieces >> shift);
+        if ((pairs & (pairs >> (2 * shift))) != 0) return true;
+    }
+    return false;
+}
+
+uint64_t Position::WinningSquares(uint64_t pieces, uint64_t mask) {
+    // Vertical: only three pieces directly below can complete four.
+    uint64_t squares = (pieces << 1) & (pieces << 2) & (pieces << 3);
+    // Other lines: the empty square can be at either end of the four or in one of the two
+    // middle places.
+    for (const int shift : {7, 6, 8}) {
+        uint64_t pair = (pieces << shift) & (pieces << (2 * shift));
+        squares |= pair & (pieces << (3 * shift));
+        squares |= pair & (pieces >> shift);
+        pair = (pieces >> shift) & (pieces >> (2 * shift));
+        squares |= pair & (pieces << shift);
+        squares |= pair & (pieces >> (3 * shift));
+    }
+    return squares & (kAllSquares ^ mask);
+}
+
+uint64_t Position::NonLosingMoves() const {
+    uint64_t moves = Playable();
+    const uint64_t opponentWins = OpponentWinningSquares();
+    const uint64_t forced = moves & opponentWins;
+    if (forced != 0) {
+        // Two squares to block at once: the game is lost.
+        if ((forced & (forced - 1)) != 0) return 0;
+        moves = forced;
+    }
+    // Never play just below a square where the opponent would complete four.
+    return moves & ~(opponentWins >> 1);
+}
+
+int Position::ThreatCountAfter(uint64_t move) const {
+    return std::popcount(WinningSquares(current_ | move, mask_ | move));
+}
+
+// ---------------------------------------------------------------------------------------
+// Solver
+//
+// A table entry packs the full position key (49 bits) above 15 bits of data:
+//   bits 0..5   the value plus kValueBias (never 0, so an all-zero entry is empty)
+//   bit 6       set for a lower bound, clear for an upper bound
+//   bits 7..9   the column that last refuted this position plus one, 0 when none
+
+namespace {
+constexpr int kValueBias = 32;
+constexpr uint64_t kValueMask = 0x3F;
+constexpr uint64_t kLowerBoundFlag = 0x40;
+constexpr int kBestMoveShift = 7;
+constexpr int kKeyShift = 15;
+}  // namespace
+
+void Solver::FreeTable::operator()(uint64_t* table) const { std::free(table); }
+
+Solver::Solver(int log2TableSize)
+    : tableSize_(size_t{1} << log2TableSize), tableShift_(64 - log2TableSize) {
+    // Table probes land anywhere in tens of megabytes; huge pages spare most of the TLB
+    // misses that would come with them.
+    constexpr size_t kHugePage = size_t{2} << 20;
+    const size_t bytes = (tableSize_ * sizeof(uint64_t) + kHugePage - 1) / kHugePage * kHugePage;
+    table_.reset(static_cast<uint64_t*>(std::aligned_alloc(kHugePage, bytes)));
+    if (!table_) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(table_.get(), bytes, MADV_HUGEPAGE);
+#endif
+    ClearTable();
+}
+
+void Solver::ClearTable() { std::fill(table_.get(), table_.get() + tableSize_, 0); }
+
+void Solver::SetEightPieceOracle(EightPieceOracle eightPieceOracle) {
+    eightPieceOracle_ = std::move(eightPieceOracle);
+}
+
+// Alpha-beta search of a position in which the side to move cannot win at once. The result
+// r satisfies: r <= alpha means the score is at most r, r >= beta means it is at least r,
+// and otherwise r is the score.
+int Solver::Negamax(const Position& position, int alpha, int beta) {
+    assert(alpha < beta);
+    assert(!position.CanWinNext());
+    ++nodeCount_;
+    const int moveCount = position.moveCount_;
+    const uint64_t key = position.Key();
+    uint64_t& slot = table_[TableIndex(key)];
+
+    // With 8 pieces the first player is to move, so the oracle's result is the mover's.
+    if (oracleActive_ && moveCount == 8) {
+        if (const std::optional<int> result = eightPieceOracle_(position)) return *result;
+    }
+
+    const uint64_t next = position.NonLosingMoves();
+    // Every move lets the opponent complete four at once.
+    if (next == 0) return -(kCells - moveCount) / 2;
+    // Two squares left and no immediate win for either side: a draw.
+    if (moveCount >= kCells - 2) return 0;
+
+    // The opponent cannot win with its next piece, and neither can we with this one.
+    const int lowest = -(kCells - 2 - moveCount) / 2;
+    if (alpha < lowest) {
+        alpha = lowest;
+        if (alpha >= beta) return alpha;
+    }
+    int highest = (kCells - 1 - moveCount) / 2;
+
+    int hashColumn = -1;
+    const uint64_t entry = slot;
+    if ((entry >> kKeyShift) == key && entry != 0) {
+        const int value = static_cast<int>(entry & kValueMask) - kValueBias;
+        if ((entry & kLowerBoundFlag) != 0) {
+            if (alpha < value) {
+                alpha = value;
+                if (alpha >= beta) return alpha;
+            }
+        } else {
+            highest = std::min(highest, value);
+        }
+        hashColumn = static_cast<int>((entry >> kBestMoveShift) & 7) - 1;
+    }
+    if (beta > highest) {
+        beta = highest;
+        if (alpha >= beta) return beta;
+    }
+
+    // Order the moves: first the one that refuted this position before, then by the number
+    // of winning squares they create, centre first on ties.
+    std::array<uint64_t, kWidth> moves;
+    std::array<int, kWidth> scores;
+    std::array<int, kWidth> columns;
+    int moveTotal = 0;
+    const uint64_t childPieces = position.current_ ^ position.mask_;
+    for (const int column : kColumnOrder) {
+        const uint64_t move = next & Position::ColumnSquares(column);
+        if (move == 0) continue;
+        // Start loading the child's table entry now, while the ordering work goes on.
+        __builtin_prefetch(&table_[TableIndex(childPieces + (position.mask_ | move))]);
+        const int score = column == hashColumn ? 1000 : position.ThreatCountAfter(move);
+        int place = moveTotal++;
+        for (; place > 0 && scores[place - 1] < score; --place) {
+            moves[place] = moves[place - 1];
+            scores[place] = scores[place - 1];
+            columns[place] = columns[place - 1];
+        }
+        moves[place] = move;
+        scores[place] = score;
+        columns[place] = column;
+    }
+
+    // A child whose stored upper bound already proves enough for a cut-off spares its search.
+    for (int i = 0; i < moveTotal; ++i) {
+        const uint64_t childKey = childPieces + (position.mask_ | moves[i]);
+        const uint64_t childEntry = table_[TableIndex(childKey)];
+        if ((childEntry >> kKeyShift) != childKey || childEntry == 0 ||
+            (childEntry & kLowerBoundFlag) != 0) {
+            continue;
+        }
+        const int score = kValueBias - static_cast<int>(childEntry & kValueMask);
+        if (score >= beta) {
+            slot = key << kKeyShift | static_cast<uint64_t>(columns[i] + 1) << kBestMoveShift |
+                   kLowerBoundFlag | static_cast<uint64_t>(score + kValueBias);
+            return score;
+        }
+    }
+
+    for (int i = 0; i < moveTotal; ++i) {
+        Position child = position;
+        child.PlaySquare(moves[i]);
+        const int score = -Negamax(child, -beta, -alpha);
+        if (score >= beta) {
+            slot = key << kKeyShift | static_cast<uint64_t>(columns[i] + 1) << kBestMoveShift |
+                   kLowerBoundFlag | static_cast<uint64_t>(score + kValueBias);
+            return score;
+        }
+        alpha = std::max(alpha, score);
+    }
+    // Keep the refutation move a lower bound of the same position left behind.
+    const uint64_t keptMove =
+        (slot >> kKeyShift) == key ? slot & (uint64_t{7} << kBestMoveShift) : 0;
+    slot = key << kKeyShift | keptMove | static_cast<uint64_t>(alpha + kValueBias);
+    return alpha;
+}
+
+int Solver::SolveUnfinished(const Position& position, bool weak) {
+    const int moveCount = position.moveCount_;
+    if (position.CanWinNext()) return weak ? 1 : (kCells + 1 - moveCount) / 2;
+
+    int low = -(kCells - moveCount) / 2;
+    int high = (kCells + 1 - moveCount) / 2;
+    if (weak) {
+        low = std::max(low, -1);
+        high = std::min(high, 1);
+    }
+    // Narrow [low, high] with null-window searches. Probing nearer zero than the middle
+    // first pays off: scores near zero are cheaper to prove or refute.
+    while (low < high) {
+        int probe = low + (high - low) / 2;
+        if (probe <= 0 && low / 2 < probe) {
+            probe = low / 2;
+        } else if (probe >= 0 && high / 2 > probe) {
+            probe = high / 2;
+        }
+        const int result = Negamax(position, probe, probe + 1);
+        if (result <= probe) {
+            high = result;
+        } else {
+            low = result;
+        }
+    }
+    return weak ? Sign(low) : low;
+}
+
+int Solver::Solve(const Position& position, bool weak) {
+    oracleActive_ = eightPieceOracle_ && position.MoveCount() <= 8;
+    if (oracleActive_ != tableHoldsOracleScores_) {
+        ClearTable();
+        tableHoldsOracleScores_ = oracleActive_;
+    }
+    usedOracle_ = oracleActive_;
+    return SolveUnfinished(position, weak || oracleActive_);
+}
+
+std::array<int, kWidth> Solver::AnalyzeMoves(const Position& position, bool weak) {
+    oracleActive_ = eightPieceOracle_ && position.MoveCount() + 1 <= 8;
+    if (oracleActive_ != tableHoldsOracleScores_) {
+        ClearTable();
+        tableHoldsOracleScores_ = oracleActive_;
+    }
+    usedOracle_ = oracleActive_;
+    weak = weak || oracleActive_;
+
+    std::array<int, kWidth> scores;
+    for (int column = 0; column < kWidth; ++column) {
+        if (!position.CanPlay(column)) {
+            scores[column] = kFullColumnScore;
+        } else if (position.IsWinningMove(column)) {
+            scores[column] = weak ? 1 : (kCells + 1 - position.MoveCount()) / 2;
+        } else {
+            Position child = position;
+            child.Play(column);
+            scores[column] = -SolveUnfinished(child, weak);
+        }
+    }
+    return scores;
+}
+
+// ---------------------------------------------------------------------------------------
+// EightPieceTable
+
+bool EightPieceTable::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (bytes.size() % 4 != 0) {
+        error = path + " is not a list of 4-byte words";
+        return false;
+    }
+    std::vector<uint32_t> words(bytes.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const unsigned char* b = &bytes[i * 4];
+        words[i] = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                   uint32_t{b[3]} << 24;
+    }
+    if (!std::is_sorted(words.begin(), words.end())) {
+        error = path + " is not sorted";
+        return false;
+    }
+    words_ = std::move(words);
+    return true;
+}
+
+bool EightPieceTable::Contains(uint32_t word) const {
+    return std::binary_search(words_.begin(), words_.end(), word);
+}
+
+std::optional<int> EightPieceTable::Lookup(uint32_t lockKey, uint32_t mirrorKey) const {
+    std::optional<int> result;
+    const std::array<std::pair<uint32_t, int>, 3> tags = {
+        {{kWinTag, 1}, {kLossTag, -1}, {kDrawTag, 0}}};
+    for (const auto& [tag, value] : tags) {
+        if (Contains(lockKey ^ tag) || Contains(mirrorKey ^ tag)) result = value;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Input lines
+
+LineOutcome SolveLine(Solver& solver, std::string_view line, const LineOptions& options) {
+    const size_t blank = line.find_first_of(" \t\r");
+    const std::string_view moves = line.substr(0, blank);
+    LineOutcome outcome;
+    outcome.output = std::string(moves);
+
+    const ParseResult parsed = ParseMoves(moves);
+    if (!parsed.position) {
+        outcome.output += " invalid";
+        outcome.error = "invalid move string \"" + std::string(moves) + "\": " +
+                        std::string(DescribeError(parsed.error)) + " (move " +
+                        std::to_string(parsed.errorIndex + 1) + ")";
+        return outcome;
+    }
+
+    if (options.all) {
+        for (const int score : solver.AnalyzeMoves(*parsed.position, options.weak)) {
+            outcome.output += ' ';
+            outcome.output += std::to_string(score);
+        }
+    } else {
+        outcome.output += ' ';
+        outcome.output += std::to_string(solver.Solve(*parsed.position, options.weak));
+    }
+    if (solver.UsedOracle() && !options.weak) outcome.output += " weak";
+    return outcome;
+}
+
+}  // namespace trevalk::solver

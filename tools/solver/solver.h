@@ -1,0 +1,204 @@
+// Exact Connect Four solver used as an independent reference for the engine.
+//
+// The board is 7 columns by 6 rows held in two 64-bit words: column c uses bits 7c..7c+5
+// (bottom to top) and bit 7c+6 stays empty as a sentinel, so that carries and shifts never
+// spill from one column into the next.
+//
+// Scores are from the side to move's point of view: 0 is a draw, a win scores
+// 22 minus the number of pieces the winner has played when completing four (so a quicker
+// win scores more), and a loss is the negated score of the opponent's win.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trevalk::solver {
+
+inline constexpr int kWidth = 7;
+inline constexpr int kHeight = 6;
+inline constexpr int kCells = kWidth * kHeight;
+
+// Score given by AnalyzeMoves to a column that is already full.
+inline constexpr int kFullColumnScore = -1000;
+
+enum class MoveStringError {
+    None,
+    BadCharacter,  // something other than the digits 1 to 7
+    ColumnFull,    // a seventh piece into one column
+    FourOnBoard,   // a move after the game was won, or the last move completes four
+    BoardFull,     // all 42 squares filled without a four: the game is over
+};
+
+// Human-readable description of a move string error.
+std::string_view DescribeError(MoveStringError error);
+
+class Position {
+public:
+    Position() = default;
+
+    int MoveCount() const { return moveCount_; }
+    // True when the first player is the side to move.
+    bool FirstPlayerToMove() const { return moveCount_ % 2 == 0; }
+
+    bool CanPlay(int column) const { return (mask_ & TopSquare(column)) == 0; }
+    // Drops a piece of the side to move into a column that can take it.
+    void Play(int column);
+    // True when playing the column (which must not be full) completes four for the side
+    // to move.
+    bool IsWinningMove(int column) const;
+    bool CanWinNext() const { return (WinningSquares(current_, mask_) & Playable()) != 0; }
+
+    // +1 for a piece of the first player, -1 for the second player, 0 for empty.
+    int Cell(int column, int rowFromBottom) const;
+
+    // A unique number for the position (the pieces of the side to move plus a marker bit
+    // above each column's stack). Fits in 49 bits.
+    uint64_t Key() const { return current_ + mask_; }
+
+private:
+    friend class Solver;
+    friend struct ParseResult ParseMoves(std::string_view moves);
+
+    static constexpr uint64_t BottomSquare(int column) { return uint64_t{1} << (column * 7); }
+    static constexpr uint64_t TopSquare(int column) {
+        return uint64_t{1} << (column * 7 + kHeight - 1);
+    }
+    static constexpr uint64_t ColumnSquares(int column) {
+        return ((uint64_t{1} << kHeight) - 1) << (column * 7);
+    }
+    static constexpr uint64_t kBottomRow = 0x40810204081ULL;  // bit 0 of every column
+    static constexpr uint64_t kAllSquares = kBottomRow * ((uint64_t{1} << kHeight) - 1);
+
+    // Empty squares that would complete four for the pieces in `pieces`.
+    static uint64_t WinningSquares(uint64_t pieces, uint64_t mask);
+    static bool HasFour(uint64_t pieces);
+
+    // The lowest empty square of every column that is not full.
+    uint64_t Playable() const { return (mask_ + kBottomRow) & kAllSquares; }
+    uint64_t OpponentWinningSquares() const { return WinningSquares(current_ ^ mask_, mask_); }
+    // Playable squares that do not hand the opponent a win on the next move, assuming the
+    // side to move cannot win at once. Zero when every move loses.
+    uint64_t NonLosingMoves() const;
+    // Number of squares where the side to move would complete four after playing `move`
+    // (one square bit).
+    int ThreatCountAfter(uint64_t move) const;
+    void PlaySquare(uint64_t move) {
+        current_ ^= mask_;
+        mask_ |= move;
+        ++moveCount_;
+    }
+
+    uint64_t current_ = 0;  // pieces of the side to move
+    uint64_t mask_ = 0;     // all pieces
+    int moveCount_ = 0;
+};
+
+struct ParseResult {
+    std::optional<Position> position;  // set when the moves lead to an unfinished game
+    MoveStringError error = MoveStringError::None;
+    int errorIndex = -1;  // index of the offending character, -1 when none
+};
+
+// Plays the moves of a string of digits 1 to 7 from the empty board.
+ParseResult ParseMoves(std::string_view moves);
+
+// Result of an eight-piece oracle for the first player: +1 win, 0 draw, -1 loss;
+// std::nullopt when the position is not known.
+using EightPieceOracle = std::function<std::optional<int>(const Position&)>;
+
+class Solver {
+public:
+    // The transposition table holds 2^log2TableSize entries of 8 bytes, allocated once.
+    explicit Solver(int log2TableSize = 23);
+
+    // Exact score of an unfinished position (see the top of this file). With weak set, only
+    // the sign: 1 win, 0 draw, -1 loss. Positions with at most 8 pieces are solved weakly
+    // when an oracle is set (see UsedOracle).
+    int Solve(const Position& position, bool weak = false);
+
+    // Score of each column for the side to move: a move that wins at once scores as that
+    // win, a full column scores kFullColumnScore.
+    std::array<int, kWidth> AnalyzeMoves(const Position& position, bool weak = false);
+
+    // Once set, the search stops at every position with exactly 8 pieces (the first player
+    // to move) for which the oracle knows the result. The scores of positions reaching such
+    // nodes are signs only.
+    void SetEightPieceOracle(EightPieceOracle eightPieceOracle);
+    // True when the last Solve or AnalyzeMoves call consulted the oracle's results, so that
+    // its scores are signs only.
+    bool UsedOracle() const { return usedOracle_; }
+
+    // Forgets every stored result.
+    void ClearTable();
+    // Positions searched since construction.
+    uint64_t NodeCount() const { return nodeCount_; }
+
+private:
+    int Negamax(const Position& position, int alpha, int beta);
+    int SolveUnfinished(const Position& position, bool weak);
+
+    struct FreeTable {
+        void operator()(uint64_t* table) const;
+    };
+    size_t TableIndex(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ULL) >> tableShift_; }
+
+    std::unique_ptr<uint64_t[], FreeTable> table_;
+    size_t tableSize_;
+    int tableShift_;
+    EightPieceOracle eightPieceOracle_;
+    bool oracleActive_ = false;
+    // The table's bounds are exact-score bounds, or (after an oracle search) bounds of the
+    // mixed oracle scores; the two must not be mixed.
+    bool tableHoldsOracleScores_ = false;
+    bool usedOracle_ = false;
+    uint64_t nodeCount_ = 0;
+};
+
+// A table of eight-piece results: sorted uint32 words, each the key of a position XOR a
+// tag that gives the result for the first player.
+class EightPieceTable {
+public:
+    static constexpr uint32_t kWinTag = 0x132C10CB;
+    static constexpr uint32_t kLossTag = 0x2F091181;
+    static constexpr uint32_t kDrawTag = 0x7A;
+
+    // Reads a file of little-endian uint32 words in ascending order. On failure returns
+    // false and describes the problem in `error`.
+    bool Load(const std::string& path, std::string& error);
+    void SetWords(std::vector<uint32_t> words) { words_ = std::move(words); }
+    size_t Size() const { return words_.size(); }
+
+    // Result for the first player (+1, 0, -1) of the position with the given key and the
+    // key of its mirror image, or std::nullopt when neither is in the table. Tags are
+    // tried in the order win, loss, draw, and a later match overrides an earlier one.
+    std::optional<int> Lookup(uint32_t lockKey, uint32_t mirrorKey) const;
+
+private:
+    bool Contains(uint32_t word) const;
+    std::vector<uint32_t> words_;
+};
+
+// Handling of one input line of the trevalk-solver program.
+struct LineOptions {
+    bool all = false;   // the score of every column
+    bool weak = false;  // signs only
+};
+
+struct LineOutcome {
+    std::string output;  // the line to print, without the newline
+    std::string error;   // empty unless the line was invalid
+};
+
+// Reads the move string at the start of `line` (up to the first blank), solves it and
+// formats "MOVES SCORE", or "MOVES s1 ... s7" with options.all. A trailing " weak" marks
+// scores that are signs only because the oracle decided them (not added with
+// options.weak, where every score is a sign). An invalid line gives "MOVES invalid".
+LineOutcome SolveLine(Solver& solver, std::string_view line, const LineOptions& options);
+
+}  // namespace trevalk::solver
