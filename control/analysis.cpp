@@ -1,6 +1,7 @@
 #include "analysis.h"
 
 #include <string>
+#include <utility>
 
 #include "board.h"
 #include "book.h"
@@ -51,6 +52,33 @@ int32_t RootColumn(int slot) { return tables.moveOrder[slot][1] + 1; }  // 1..7
 
 std::string HashFillText() {
     return Num(uint64_t{tt.hashFill} * 100 / tt.hashSize) + "%";
+}
+
+// After a won root search the root list holds the winning move's score, but a move that
+// only failed low against it can carry the same number (an upper bound) and, being later
+// in the search order, stand before it. Searches the candidates again with a window that
+// proves a win and moves the first proven one to slot 0, so that the named column wins.
+void MoveProvenWinToFront(int32_t colour) {
+    const int ci = ColourIndex(colour);
+    search.fullScanPly = 2;
+    for (int i = 0; i < 7 && !flags.abortSearch; ++i) {
+        if (tables.orderScore[i][1] < 950) continue;
+        const int32_t c = RootColumn(i);
+        const int32_t r = pos.freeRow[c];
+        if (r == 0) continue;
+        SetSquare(ci, c, r, colour);
+        --pos.freeRow[c];
+        search.ply = 1;
+        const int32_t v = -Search(-colour, -1000, -949, c);
+        SetSquare(ci, c, r, kEmpty);
+        ++pos.freeRow[c];
+        if (v >= 950 && !flags.abortSearch) {
+            std::swap(tables.moveOrder[0][1], tables.moveOrder[i][1]);
+            std::swap(tables.orderScore[0][1], tables.orderScore[i][1]);
+            break;
+        }
+    }
+    search.fullScanPly = 0;
 }
 
 }  // namespace
@@ -222,6 +250,7 @@ WinOrLossResult LookForWinOrLoss(SearchUi& ui, bool winMode) {
         }
     }
     search.fullScanPly = 0;
+    if (winMode && v >= 950 && !flags.abortSearch) MoveProvenWinToFront(colour);
 
     elapsed = ElapsedMs();
     result.cancelled = flags.abortSearch;
