@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,25 @@ struct BadMoveString {
     MoveStringError error;
     int errorIndex;
 };
+
+// Test values appear in test names: keep them to printable characters.
+std::string Printable(std::string_view text) {
+    std::string printable;
+    for (const char c : text) {
+        if (c == '\t') {
+            printable += "<tab>";
+        } else if (c == '\r') {
+            printable += "<cr>";
+        } else if (c == ' ') {
+            printable += '_';
+        } else {
+            printable += c;
+        }
+    }
+    return printable.empty() ? "<empty>" : printable;
+}
+
+void PrintTo(const BadMoveString& bad, std::ostream* out) { *out << Printable(bad.moves); }
 
 class BadMoveStringTest : public ::testing::TestWithParam<BadMoveString> {};
 
@@ -114,6 +134,8 @@ std::vector<SetLine> ReadSample(const SetSample& sample) {
     }
     return chosen;
 }
+
+void PrintTo(const SetSample& sample, std::ostream* out) { *out << sample.file; }
 
 class BenchmarkSetTest : public ::testing::TestWithParam<SetSample> {};
 
@@ -207,6 +229,11 @@ struct LineCase {
     bool invalid;
 };
 
+void PrintTo(const LineCase& test, std::ostream* out) {
+    *out << Printable(test.line) << (test.options.all ? " --all" : "")
+         << (test.options.weak ? " --weak" : "");
+}
+
 class SolveLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(SolveLineTest, FormatsOutput) {
@@ -270,6 +297,11 @@ struct OracleCase {
     int expected;                     // for the side to move
 };
 
+void PrintTo(const OracleCase& test, std::ostream* out) {
+    *out << test.moves << " with oracle "
+         << (test.oracleResult ? std::to_string(*test.oracleResult) : "unknown");
+}
+
 class OracleTest : public ::testing::TestWithParam<OracleCase> {};
 
 TEST_P(OracleTest, ResultFollowsFromEightPieceNodes) {
@@ -314,6 +346,15 @@ TEST(OracleTest, MarksLinesAndLeavesOtherSearchesExact) {
     // Without the oracle, the earlier oracle results must not linger in the table.
     solver.SetEightPieceOracle(nullptr);
     EXPECT_EQ(solver.Solve(MustParse("32164625")), 11);
+}
+
+TEST(OracleTest, ReplacingTheOracleForgetsItsResults) {
+    Solver solver(20);
+    int calls = 0;
+    solver.SetEightPieceOracle(FixedOracle{1, &calls});
+    EXPECT_EQ(solver.Solve(MustParse("1234567")), -1);
+    solver.SetEightPieceOracle(FixedOracle{-1, &calls});
+    EXPECT_EQ(solver.Solve(MustParse("1234567")), 1);
 }
 
 // ---------------------------------------------------------------------------------------

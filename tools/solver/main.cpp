@@ -1,5 +1,6 @@
 // trevalk-solver: reads move strings from standard input and prints their exact scores.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -33,12 +34,20 @@ Options:
                    the position XOR its result tag) to stop the search at 8 pieces.
                    Positions with at most 8 pieces (at most 7 with --all) then get signs
                    only, and their lines end with the word "weak": "MOVES 1 weak".
-  --stats          after each line, write its time and searched positions to standard
-                   error, and a summary at the end
+  --stats          after each line, write its time (wall clock and processor) and the
+                   number of positions searched to standard error, and a summary at the end
   --help           print this help
 
 Exit code: 0, or 2 for bad options or a database that cannot be used.
 )";
+
+// Processor time used by this thread, in seconds: unlike the wall clock, not inflated when
+// other programs compete for the processor.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // The result of a position in the database for the first player, if present.
 std::optional<int> LookUpEightPieces(const EightPieceTable& table, const Position& position) {
@@ -93,34 +102,41 @@ int main(int argc, char** argv) {
 
     using Clock = std::chrono::steady_clock;
     Clock::duration totalTime{};
+    double totalCpuSeconds = 0;
     uint64_t lineCount = 0;
     std::string line;
     while (std::getline(std::cin, line)) {
         ++lineCount;
         const uint64_t nodesBefore = solver.NodeCount();
         const Clock::time_point start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         const LineOutcome outcome = SolveLine(solver, line, options);
+        const double cpuSeconds = ThreadCpuSeconds() - cpuStart;
         const Clock::duration elapsed = Clock::now() - start;
         totalTime += elapsed;
+        totalCpuSeconds += cpuSeconds;
         std::cout << outcome.output << std::endl;
         if (!outcome.error.empty()) {
             std::cerr << "trevalk-solver: line " << lineCount << ": " << outcome.error << "\n";
         }
         if (stats) {
-            std::fprintf(stderr, "stats: %s %.1f us %llu positions\n", outcome.output.c_str(),
+            std::fprintf(stderr, "stats: %s | %.1f us, %.1f us processor, %llu positions\n",
+                         outcome.output.c_str(),
                          std::chrono::duration<double, std::micro>(elapsed).count(),
+                         cpuSeconds * 1e6,
                          static_cast<unsigned long long>(solver.NodeCount() - nodesBefore));
         }
     }
     if (stats && lineCount > 0) {
         const double seconds = std::chrono::duration<double>(totalTime).count();
+        const double lines = static_cast<double>(lineCount);
+        const double nodes = static_cast<double>(solver.NodeCount());
         std::fprintf(stderr,
-                     "stats: %llu lines, %.3f s, mean %.3f us a line, %llu positions, "
-                     "%.0f positions/s\n",
-                     static_cast<unsigned long long>(lineCount), seconds,
-                     seconds * 1e6 / static_cast<double>(lineCount),
-                     static_cast<unsigned long long>(solver.NodeCount()),
-                     seconds > 0 ? static_cast<double>(solver.NodeCount()) / seconds : 0.0);
+                     "stats: %llu lines, %.3f s (%.3f s processor), mean %.3f us a line "
+                     "(%.3f us processor), %.0f positions, %.0f positions/s (processor)\n",
+                     static_cast<unsigned long long>(lineCount), seconds, totalCpuSeconds,
+                     seconds * 1e6 / lines, totalCpuSeconds * 1e6 / lines, nodes,
+                     totalCpuSeconds > 0 ? nodes / totalCpuSeconds : 0.0);
     }
     return 0;
 }

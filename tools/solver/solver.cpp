@@ -136,23 +136,28 @@ int Position::ThreatCountAfter(uint64_t move) const {
 // ---------------------------------------------------------------------------------------
 // Solver
 //
-// A table entry packs the full position key (49 bits) above 15 bits of data:
+// The table is made of two-entry buckets that share a cache line. An entry packs the full
+// position key (49 bits) above 13 bits of data:
 //   bits 0..5   the value plus kValueBias (never 0, so an all-zero entry is empty)
 //   bit 6       set for a lower bound, clear for an upper bound
-//   bits 7..9   the column that last refuted this position plus one, 0 when none
+//   bits 7..12  the number of pieces of the position
+// The first entry of a bucket keeps the position nearest the root (the larger search), the
+// second takes whatever the first does not.
 
 namespace {
 constexpr int kValueBias = 32;
 constexpr uint64_t kValueMask = 0x3F;
 constexpr uint64_t kLowerBoundFlag = 0x40;
-constexpr int kBestMoveShift = 7;
-constexpr int kKeyShift = 15;
+constexpr int kMoveCountShift = 7;
+constexpr int kKeyShift = 13;
+
+int EntryMoveCount(uint64_t entry) { return static_cast<int>(entry >> kMoveCountShift & 0x3F); }
 }  // namespace
 
 void Solver::FreeTable::operator()(uint64_t* table) const { std::free(table); }
 
 Solver::Solver(int log2TableSize)
-    : tableSize_(size_t{1} << log2TableSize), tableShift_(64 - log2TableSize) {
+    : tableSize_(size_t{1} << log2TableSize), tableShift_(64 - (log2TableSize - 1)) {
     // Table probes land anywhere in tens of megabytes; huge pages spare most of the TLB
     // misses that would come with them.
     constexpr size_t kHugePage = size_t{2} << 20;
@@ -167,8 +172,35 @@ Solver::Solver(int log2TableSize)
 
 void Solver::ClearTable() { std::fill(table_.get(), table_.get() + tableSize_, 0); }
 
+const uint64_t* Solver::Probe(uint64_t key) const {
+    const uint64_t* bucket = &table_[BucketIndex(key) * 2];
+    if ((bucket[0] >> kKeyShift) == key && bucket[0] != 0) return &bucket[0];
+    if ((bucket[1] >> kKeyShift) == key && bucket[1] != 0) return &bucket[1];
+    return nullptr;
+}
+
+void Solver::Store(uint64_t key, int moveCount, int value, bool lowerBound) {
+    uint64_t* bucket = &table_[BucketIndex(key) * 2];
+    const uint64_t entry = key << kKeyShift | static_cast<uint64_t>(moveCount) << kMoveCountShift |
+                           (lowerBound ? kLowerBoundFlag : 0) |
+                           static_cast<uint64_t>(value + kValueBias);
+    if ((bucket[0] >> kKeyShift) == key) {
+        bucket[0] = entry;
+    } else if (bucket[0] == 0 || moveCount <= EntryMoveCount(bucket[0])) {
+        bucket[1] = bucket[0];
+        bucket[0] = entry;
+    } else {
+        bucket[1] = entry;
+    }
+}
+
 void Solver::SetEightPieceOracle(EightPieceOracle eightPieceOracle) {
     eightPieceOracle_ = std::move(eightPieceOracle);
+    // Results that came from another oracle may no longer hold.
+    if (tableHoldsOracleScores_) {
+        ClearTable();
+        tableHoldsOracleScores_ = false;
+    }
 }
 
 // Alpha-beta search of a position in which the side to move cannot win at once. The result
@@ -180,7 +212,7 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
     ++nodeCount_;
     const int moveCount = position.moveCount_;
     const uint64_t key = position.Key();
-    uint64_t& slot = table_[TableIndex(key)];
+    __builtin_prefetch(&table_[BucketIndex(key) * 2]);
 
     // With 8 pieces the first player is to move, so the oracle's result is the mover's.
     if (oracleActive_ && moveCount == 8) {
@@ -201,9 +233,8 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
     }
     int highest = (kCells - 1 - moveCount) / 2;
 
-    int hashColumn = -1;
-    const uint64_t entry = slot;
-    if ((entry >> kKeyShift) == key && entry != 0) {
+    if (const uint64_t* found = Probe(key)) {
+        const uint64_t entry = *found;
         const int value = static_cast<int>(entry & kValueMask) - kValueBias;
         if ((entry & kLowerBoundFlag) != 0) {
             if (alpha < value) {
@@ -213,49 +244,39 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
         } else {
             highest = std::min(highest, value);
         }
-        hashColumn = static_cast<int>((entry >> kBestMoveShift) & 7) - 1;
     }
     if (beta > highest) {
         beta = highest;
         if (alpha >= beta) return beta;
     }
 
-    // Order the moves: first the one that refuted this position before, then by the number
-    // of winning squares they create, centre first on ties.
+    // Order the moves by the number of winning squares they create, centre first on ties.
     std::array<uint64_t, kWidth> moves;
     std::array<int, kWidth> scores;
-    std::array<int, kWidth> columns;
     int moveTotal = 0;
     const uint64_t childPieces = position.current_ ^ position.mask_;
     for (const int column : kColumnOrder) {
         const uint64_t move = next & Position::ColumnSquares(column);
         if (move == 0) continue;
         // Start loading the child's table entry now, while the ordering work goes on.
-        __builtin_prefetch(&table_[TableIndex(childPieces + (position.mask_ | move))]);
-        const int score = column == hashColumn ? 1000 : position.ThreatCountAfter(move);
+        __builtin_prefetch(&table_[BucketIndex(childPieces + (position.mask_ | move)) * 2]);
+        const int score = position.ThreatCountAfter(move);
         int place = moveTotal++;
         for (; place > 0 && scores[place - 1] < score; --place) {
             moves[place] = moves[place - 1];
             scores[place] = scores[place - 1];
-            columns[place] = columns[place - 1];
         }
         moves[place] = move;
         scores[place] = score;
-        columns[place] = column;
     }
 
     // A child whose stored upper bound already proves enough for a cut-off spares its search.
     for (int i = 0; i < moveTotal; ++i) {
-        const uint64_t childKey = childPieces + (position.mask_ | moves[i]);
-        const uint64_t childEntry = table_[TableIndex(childKey)];
-        if ((childEntry >> kKeyShift) != childKey || childEntry == 0 ||
-            (childEntry & kLowerBoundFlag) != 0) {
-            continue;
-        }
-        const int score = kValueBias - static_cast<int>(childEntry & kValueMask);
+        const uint64_t* found = Probe(childPieces + (position.mask_ | moves[i]));
+        if (found == nullptr || (*found & kLowerBoundFlag) != 0) continue;
+        const int score = kValueBias - static_cast<int>(*found & kValueMask);
         if (score >= beta) {
-            slot = key << kKeyShift | static_cast<uint64_t>(columns[i] + 1) << kBestMoveShift |
-                   kLowerBoundFlag | static_cast<uint64_t>(score + kValueBias);
+            Store(key, moveCount, score, true);
             return score;
         }
     }
@@ -265,16 +286,12 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
         child.PlaySquare(moves[i]);
         const int score = -Negamax(child, -beta, -alpha);
         if (score >= beta) {
-            slot = key << kKeyShift | static_cast<uint64_t>(columns[i] + 1) << kBestMoveShift |
-                   kLowerBoundFlag | static_cast<uint64_t>(score + kValueBias);
+            Store(key, moveCount, score, true);
             return score;
         }
         alpha = std::max(alpha, score);
     }
-    // Keep the refutation move a lower bound of the same position left behind.
-    const uint64_t keptMove =
-        (slot >> kKeyShift) == key ? slot & (uint64_t{7} << kBestMoveShift) : 0;
-    slot = key << kKeyShift | keptMove | static_cast<uint64_t>(alpha + kValueBias);
+    Store(key, moveCount, alpha, false);
     return alpha;
 }
 

@@ -115,6 +115,7 @@ using EightPieceOracle = std::function<std::optional<int>(const Position&)>;
 class Solver {
 public:
     // The transposition table holds 2^log2TableSize entries of 8 bytes, allocated once.
+    // log2TableSize is at least 1.
     explicit Solver(int log2TableSize = 23);
 
     // Exact score of an unfinished position (see the top of this file). With weak set, only
@@ -146,7 +147,10 @@ private:
     struct FreeTable {
         void operator()(uint64_t* table) const;
     };
-    size_t TableIndex(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ULL) >> tableShift_; }
+    size_t BucketIndex(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ULL) >> tableShift_; }
+    // The table entry of a position, or nullptr.
+    const uint64_t* Probe(uint64_t key) const;
+    void Store(uint64_t key, int moveCount, int value, bool lowerBound);
 
     std::unique_ptr<uint64_t[], FreeTable> table_;
     size_t tableSize_;
