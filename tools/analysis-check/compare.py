@@ -9,15 +9,20 @@ the column is positive, '-' where negative, '=' where 0 and '%' where the column
 `solve --loss` a loss exactly when it is negative. Prints per set the counts and the
 time of each command, and exits non-zero on any disagreement.
 """
+import resource
 import subprocess
 import sys
-import time
 
 
 def run(cmd, text):
-    start = time.monotonic()
+    """Runs cmd on text; returns its output lines and the processor time it used, which,
+    unlike the wall time, does not depend on what else the machine is doing."""
+    def cpu():
+        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+        return usage.ru_utime + usage.ru_stime
+    start = cpu()
     out = subprocess.run(cmd, input=text, capture_output=True, text=True, check=True).stdout
-    return out.splitlines(), time.monotonic() - start
+    return out.splitlines(), cpu() - start
 
 
 def main():
