@@ -1,0 +1,283 @@
+// The game-theoretic analysis: the verdict of every column (RateAllMoves) and the search
+// for a forced win or loss (LookForWinOrLoss). Expected verdicts come from an exact
+// solver; the positions with few empty squares were also checked by exhaustive search.
+#include <string>
+#include <vector>
+
+#include "analysis.h"
+#include "control_test_support.h"
+#include "state.h"
+
+namespace trevalk::testing {
+namespace {
+
+class AnalysisTest : public ControlTest {
+protected:
+    // The value fields 1..7 as the display shows them, one character each ('.' empty).
+    std::string Fields() {
+        std::string text;
+        for (int c = 1; c <= 7; ++c) text += ui().fields[c].empty() ? '.' : ui().fields[c][0];
+        return text;
+    }
+
+    // RateAllMoves announces each pass in the status line and runs the event pump with
+    // the game position on the board; the first such pump comes after the book, the
+    // immediate wins and the threats, before any search. (The search's own pumps run
+    // below the root, the table clears' before and after the passes.)
+    bool AtPassPump() { return ui().status.rfind("_depthx", 0) == 0 && search.ply == 1; }
+
+    // Keeps the fields as they stood at the first pass; with cancel the user stops the
+    // analysis there.
+    std::string fieldsAtFirstPass;
+    void WatchFirstPass(bool cancel) {
+        ui().onPump = [this, cancel] {
+            if (!AtPassPump() || !fieldsAtFirstPass.empty()) return;
+            fieldsAtFirstPass = Fields();
+            if (cancel) flags.abortSearch = true;
+        };
+    }
+
+    // Every computation leaves the flags and the settings as it found them.
+    void ExpectRestored(bool bookEnabled) {
+        EXPECT_FALSE(flags.abortSearch);
+        EXPECT_FALSE(flags.moveNowRequested);
+        EXPECT_FALSE(flags.computerThinking);
+        EXPECT_FALSE(flags.evalDisabled);
+        EXPECT_EQ(settings.bookEnabled, bookEnabled);
+        EXPECT_TRUE(ui().controlsEnabled);
+        EXPECT_EQ(ui().cursor, BoardCursor::Cross);
+    }
+};
+
+// ---- RateAllMoves -------------------------------------------------------------------
+
+TEST_F(AnalysisTest, BookColumnsAreWonBeforeAnySearch) {
+    ASSERT_TRUE(SetupGame("43"));
+    bookData.bookLists[2].push_back({pos.lockKey, "15"});
+    bookData.bookLists[2].push_back({pos.mirrorKey, "2"});  // column 6 here
+    bookData.bookLists[2].push_back({pos.lockKey ^ 0x5A5A5A5Au, "7"});
+    WatchFirstPass(true);
+
+    const ColumnVerdicts verdicts = RateAllMoves(ui());
+
+    EXPECT_EQ(fieldsAtFirstPass, "+...++.");
+    EXPECT_EQ(VerdictText(verdicts), "+???++?");
+    ExpectRestored(false);
+}
+
+TEST_F(AnalysisTest, BookIsOnlyReadWithAnEvenNumberOfPieces) {
+    ASSERT_TRUE(SetupGame("435"));
+    bookData.bookLists[3].push_back({pos.lockKey, "1"});
+    WatchFirstPass(true);
+    EXPECT_EQ(VerdictText(RateAllMoves(ui())), "???????");
+}
+
+TEST_F(AnalysisTest, BookColumnMatchedBothWaysIsCountedOnce) {
+    // The empty board is symmetric, so the record matches lockKey and mirrorKey. With
+    // every column decided by the book the analysis ends after its first pass.
+    bookData.bookLists[0].push_back({pos.lockKey, "1234567"});
+    std::vector<std::string> passes;
+    ui().onPump = [this, &passes] {
+        if (AtPassPump()) passes.push_back(ui().status);
+    };
+
+    EXPECT_EQ(VerdictText(RateAllMoves(ui())), "+++++++");
+    EXPECT_EQ(passes, std::vector<std::string>{"_depthx 3/3"});
+}
+
+struct RateCase {
+    const char* name;
+    const char* moves;
+    const char* atFirstPass;  // the fields before any search
+    const char* verdicts;     // the exact verdicts
+};
+TREVALK_PRINT_CASE_BY_NAME(RateCase)
+
+class RateTest : public AnalysisTest, public ::testing::WithParamInterface<RateCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RateTest,
+    ::testing::Values(
+        // Yellow wins at 1; red's threat at 4 does not mark the other columns.
+        RateCase{"ImmediateWinSkipsTheThreatStep", "112275465323525626237131356746635",
+                 "+......", "+%%-%%-"},
+        // Red to move; yellow threatens 5, the only move, and it wins. Columns 2 and 7
+        // are full.
+        RateCase{"OneThreatLeavesOnlyTheThreatColumn", "1667161322746222245737476451547",
+                 "-%--.-%", "-%--+-%"},
+        RateCase{"OneThreatFullColumnsStayFull", "23426331761442426314473623777", "--%%.--",
+                 "--%%+--"},
+        // Yellow to move; red threatens 2 and 5.
+        RateCase{"TwoThreatsLoseEverywhere", "7731657724271673334434111361654546", "%-%%--%",
+                 "%-%%--%"},
+        // Side to move wins at once in one column while the others are rated: after
+        // each of them the opponent still has to answer that square.
+        RateCase{"OwnWinElsewhere", "1112777354326215173363612653252664", "...+...",
+                 "%%%++%+"},
+        RateCase{"OwnWinElsewhere2", "4276143622636126353613371172277", "....+..", "+%%-+%+"},
+        RateCase{"OwnWinElsewhere3", "4544713367236117266113313662772", ".+.....", "%+%+-%+"},
+        // Nobody threatens anything.
+        RateCase{"QuietEnding", "23163416124767223154467471272416755633", ".......", "%%=%-%%"},
+        RateCase{"QuietMiddleGame", "7422341735647741166133573473242566", ".......", "-+%%-+%"}),
+    [](const ::testing::TestParamInfo<RateCase>& info) { return info.param.name; });
+
+TEST_P(RateTest, GivesEveryColumnItsVerdict) {
+    const RateCase& tc = GetParam();
+    ASSERT_TRUE(SetupGame(tc.moves));
+    WatchFirstPass(false);
+    const GameSnapshot before = GameSnapshot::Take();
+
+    const ColumnVerdicts verdicts = RateAllMoves(ui());
+
+    EXPECT_EQ(fieldsAtFirstPass, tc.atFirstPass);
+    EXPECT_EQ(VerdictText(verdicts), tc.verdicts);
+    EXPECT_EQ(Fields(), tc.verdicts);
+    EXPECT_EQ(ui().status, "_fertig");
+    EXPECT_EQ(Difference(before, GameSnapshot::Take()), "");
+    ExpectRestored(false);
+}
+
+TEST_F(AnalysisTest, RatingRestoresTheBookSetting) {
+    ASSERT_TRUE(SetupGame("23163416124767223154467471272416755633"));
+    settings.bookEnabled = true;
+    EXPECT_EQ(VerdictText(RateAllMoves(ui())), "%%=%-%%");
+    ExpectRestored(true);
+}
+
+struct CancelCase {
+    const char* name;
+    const char* moves;
+    int pass;           // the cancel comes in this pass (1: the first) ...
+    long laterPumps;    // ... this many event pumps after the pass began (0: before any search)
+    const char* exact;  // the verdicts of the full analysis
+};
+TREVALK_PRINT_CASE_BY_NAME(CancelCase)
+
+class RateCancelTest : public AnalysisTest, public ::testing::WithParamInterface<CancelCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RateCancelTest,
+    ::testing::Values(
+        CancelCase{"BeforeAnySearch", "7422341735647741166133573473242566", 1, 0, "-+%%-+%"},
+        // The first column's search is stopped: its value of 0 is no verdict.
+        CancelCase{"InTheFirstSearch", "7422341735647741166133573473242566", 1, 1, "-+%%-+%"},
+        CancelCase{"AfterTheFirstPass", "7422341735647741166133573473242566", 2, 0, "-+%%-+%"},
+        CancelCase{"AfterAnImmediateWin", "4276143622636126353613371172277", 1, 0, "+%%-+%+"},
+        CancelCase{"InTheSecondPass", "4276143622636126353613371172277", 2, 5, "+%%-+%+"}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+TEST_P(RateCancelTest, LeavesUndecidedColumnsOpen) {
+    const CancelCase& tc = GetParam();
+    ASSERT_TRUE(SetupGame(tc.moves));
+    int passes = 0;
+    long pumpOfPass = 0;
+    ui().onPump = [&] {
+        if (AtPassPump()) {
+            ++passes;
+            pumpOfPass = ui().pumpCalls;
+        }
+        if (passes == tc.pass && ui().pumpCalls == pumpOfPass + tc.laterPumps)
+            flags.abortSearch = true;
+    };
+    const GameSnapshot before = GameSnapshot::Take();
+
+    const std::string verdicts = VerdictText(RateAllMoves(ui()));
+
+    EXPECT_NE(verdicts.find('?'), std::string::npos) << verdicts;
+    for (int c = 1; c <= 7; ++c) {
+        const char v = verdicts[c - 1];
+        if (v == '?') {
+            EXPECT_EQ(ui().fields[c], "") << "column " << c;
+        } else {
+            EXPECT_EQ(v, tc.exact[c - 1]) << "column " << c;
+            EXPECT_EQ(ui().fields[c], std::string(1, v)) << "column " << c;
+        }
+    }
+    EXPECT_EQ(ui().status, "_fertig");
+    EXPECT_EQ(Difference(before, GameSnapshot::Take()), "");
+    ExpectRestored(false);
+}
+
+// ---- LookForWinOrLoss ---------------------------------------------------------------
+
+struct LookCase {
+    const char* name;
+    const char* moves;
+    bool winMode;
+    bool found;
+    const char* winningColumns;  // win mode, found: the columns that win
+    const char* status;          // the final status text; nullptr: "_winwith" + column
+};
+TREVALK_PRINT_CASE_BY_NAME(LookCase)
+
+class LookTest : public AnalysisTest, public ::testing::WithParamInterface<LookCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookTest,
+    ::testing::Values(
+        LookCase{"WinAtOnce", "223344", true, true, "1234567", nullptr},
+        // Yellow can win at 4: red played elsewhere and left the square open.
+        LookCase{"IgnoredWin", "1112777354326215173363612653252664", true, true, "457", nullptr},
+        LookCase{"DeepWin", "7422341735647741166133573473242566", true, true, "26", nullptr},
+        // Red wins with 4, 6 or 7; 2, 3 and 5 lose.
+        LookCase{"WinAmongLosingMoves", "153231773415115653317", true, true, "467", nullptr},
+        LookCase{"NoWinInADraw", "23163416124767223154467471272416755633", true, false, "",
+                 "_ended, _nowin"},
+        // A lost position: the value is a loss, not 0, so no text at all.
+        LookCase{"NoWinInALoss", "7731657724271673334434111361654546", true, false, "", ""},
+        LookCase{"LossToTwoThreats", "7731657724271673334434111361654546", false, true, "",
+                 "_lostfound"},
+        // Red can win at 3 or 5, which yellow left open: no loss.
+        LookCase{"NoLossWithAnIgnoredWin", "216417124264443154617176257527256", false, false, "",
+                 ""},
+        LookCase{"NoLossInADraw", "23163416124767223154467471272416755633", false, false, "",
+                 "_ended, _nolost"}),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return info.param.name; });
+
+TEST_P(LookTest, ProvesOrRefutesTheResult) {
+    const LookCase& tc = GetParam();
+    ASSERT_TRUE(SetupGame(tc.moves));
+    const GameSnapshot before = GameSnapshot::Take();
+
+    const WinOrLossResult result = LookForWinOrLoss(ui(), tc.winMode);
+
+    EXPECT_EQ(result.found, tc.found) << "value " << result.value;
+    EXPECT_FALSE(result.cancelled);
+    if (tc.winMode && tc.found) {
+        // The result and the status text name a winning column, the text without a
+        // prefix.
+        const std::string winning = tc.winningColumns;
+        EXPECT_NE(winning.find(static_cast<char>('0' + result.column)), std::string::npos)
+            << "named column " << result.column << "; the winning columns are " << winning;
+        const std::string& status = ui().status;
+        EXPECT_TRUE(status.size() == 9 && status.rfind("_winwith", 0) == 0 &&
+                    winning.find(status[8]) != std::string::npos)
+            << "status \"" << status << "\"; the winning columns are " << winning;
+        EXPECT_EQ(ui().info[0], "_zug:" + std::to_string(result.column));
+    } else {
+        EXPECT_EQ(ui().status, tc.status);
+    }
+    if (result.value == 0) {
+        for (const std::string& text : ui().info) EXPECT_EQ(text, " ");
+    }
+    EXPECT_EQ(Difference(before, GameSnapshot::Take()), "");
+    ExpectRestored(false);
+}
+
+TEST_F(AnalysisTest, CancelledLookEndsWithTheCancelText) {
+    ASSERT_TRUE(SetupGame(kQuietMoves));
+    StopAtPump(1, false);  // while the table is cleared, before the first search
+    const WinOrLossResult win = LookForWinOrLoss(ui(), true);
+    EXPECT_TRUE(win.cancelled);
+    EXPECT_FALSE(win.found);
+    EXPECT_EQ(ui().status, "_cancel, _nowin");
+
+    ui().pumpCalls = 0;
+    const WinOrLossResult loss = LookForWinOrLoss(ui(), false);
+    EXPECT_TRUE(loss.cancelled);
+    EXPECT_EQ(ui().status, "_cancel, _nolost");
+    ExpectRestored(false);
+}
+
+}  // namespace
+}  // namespace trevalk::testing

@@ -1,0 +1,357 @@
+// The computer's move: immediate wins, forced blocks, book moves, the deepening search
+// and how a cancel or a move-now request from the window ends it.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "computermove.h"
+#include "control_test_support.h"
+
+namespace trevalk::testing {
+namespace {
+
+class ComputerMoveTest : public ControlTest {};
+
+// The column of the root slot in the per-ply tables.
+int32_t RootSlotColumn(int slot) { return tables.moveOrder[slot][1] + 1; }
+
+// The searched-moves figure of the depth text "_depthx:D.S/M".
+int SearchedCountShown(const std::string& depthText) {
+    const size_t dot = depthText.find('.');
+    const size_t slash = depthText.find('/');
+    if (dot == std::string::npos || slash == std::string::npos || slash < dot) return -1;
+    return std::stoi(depthText.substr(dot + 1, slash - dot - 1));
+}
+
+// The position the move list reaches when the move is appended and replayed through the
+// game rules.
+GameSnapshot Replayed(const std::string& moves, int32_t column) {
+    EXPECT_TRUE(SetupGame(moves + std::to_string(column))) << moves << " + " << column;
+    return GameSnapshot::Take();
+}
+
+struct ImmediateCase {
+    const char* name;
+    const char* moves;
+    int32_t column;  // the column to be played
+    bool block;      // a forced block rather than a win
+};
+TREVALK_PRINT_CASE_BY_NAME(ImmediateCase)
+
+class ImmediateMoveTest : public ComputerMoveTest,
+                          public ::testing::WithParamInterface<ImmediateCase> {};
+
+// Wins and blocks: with two squares, the later one in the order 3, 5, 4, 6, 2, 1, 7.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImmediateMoveTest,
+    ::testing::Values(ImmediateCase{"WinAt5Or1", "223344", 1, false},
+                      ImmediateCase{"WinAt6Or2", "334455", 2, false},
+                      ImmediateCase{"SingleWin", "556677", 4, false},
+                      ImmediateCase{"WinBeforeBlock", "121212", 1, false},
+                      ImmediateCase{"BlockAt5Or1", "22334", 1, true},
+                      ImmediateCase{"BlockAt3Or7", "44556", 7, true},
+                      ImmediateCase{"SingleVerticalThreat", "12131", 1, true}),
+    [](const ::testing::TestParamInfo<ImmediateCase>& info) { return info.param.name; });
+
+TEST_P(ImmediateMoveTest, PlaysTheLaterSquareWithoutSearching) {
+    const ImmediateCase& tc = GetParam();
+    ASSERT_TRUE(SetupGame(tc.moves));
+    const ComputerMoveResult result = ComputerMove(ui());
+
+    EXPECT_TRUE(result.played);
+    EXPECT_EQ(result.column, tc.column);
+    EXPECT_EQ(result.value, 1000);
+    EXPECT_EQ(result.depth, 0u);
+    EXPECT_EQ(game.gameOver, !tc.block);
+    const std::string announced = "_mymove " + std::to_string(tc.column);
+    const std::vector<std::string> expected =
+        tc.block ? std::vector<std::string>{"_calculating", "", announced}
+                 : std::vector<std::string>{"_calculating", announced};
+    EXPECT_EQ(ui().statusLog, expected);
+    EXPECT_EQ(ui().movesPlayed, 1);
+}
+
+enum class KeyOf { Lock, Mirror, Other };
+struct Record {
+    KeyOf key;
+    const char* digits;
+};
+
+struct BookCase {
+    const char* name;
+    const char* moves;
+    std::vector<Record> records;
+    std::set<int32_t> columns;  // the columns the book allows; empty: searched instead
+};
+TREVALK_PRINT_CASE_BY_NAME(BookCase)
+
+void AddBookRecords(const std::vector<Record>& records) {
+    for (const Record& r : records) {
+        const uint32_t key = r.key == KeyOf::Lock     ? pos.lockKey
+                             : r.key == KeyOf::Mirror ? pos.mirrorKey
+                                                      : pos.lockKey ^ 0x5A5A5A5Au;
+        bookData.bookLists[pos.moveCount].push_back({key, r.digits});
+    }
+}
+
+class BookMoveTest : public ComputerMoveTest, public ::testing::WithParamInterface<BookCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BookMoveTest,
+    ::testing::Values(
+        BookCase{"LockKey", "43", {{KeyOf::Lock, "2"}}, {2}},
+        BookCase{"MirrorKeyGivesTheMirroredColumn", "43", {{KeyOf::Mirror, "2"}}, {6}},
+        BookCase{"OneOfSeveralDigits", "43", {{KeyOf::Lock, "35"}}, {3, 5}},
+        BookCase{"EmptyAndForeignRecordsAreSkipped",
+                 "43",
+                 {{KeyOf::Other, "1"}, {KeyOf::Lock, ""}, {KeyOf::Mirror, "3"}},
+                 {5}},
+        BookCase{"FullColumnIsSearchedInstead", "111111", {{KeyOf::Lock, "1"}}, {}},
+        BookCase{"FullMirroredColumnIsSearchedInstead", "111111", {{KeyOf::Mirror, "7"}}, {}}),
+    [](const ::testing::TestParamInfo<BookCase>& info) { return info.param.name; });
+
+TEST_P(BookMoveTest, PlaysABookColumnOrSearches) {
+    const BookCase& tc = GetParam();
+    ASSERT_TRUE(SetupGame(tc.moves));
+    settings.bookEnabled = true;
+    AddBookRecords(tc.records);
+    const GameSnapshot before = GameSnapshot::Take();
+
+    const ComputerMoveResult result = ComputerMove(ui());
+
+    ASSERT_TRUE(result.played);
+    EXPECT_EQ(ui().status, "_mymove " + std::to_string(result.column));
+    EXPECT_TRUE(settings.bookEnabled);
+    if (!tc.columns.empty()) {
+        EXPECT_TRUE(tc.columns.count(result.column)) << "played " << result.column;
+        EXPECT_EQ(result.value, 850);
+        EXPECT_EQ(result.depth, 0u);
+        EXPECT_EQ(ui().variation, "_book");
+        for (const std::string& text : ui().info) EXPECT_EQ(text, " ");
+    } else {
+        // The book names a full column: the move comes from a search.
+        EXPECT_NE(before.freeRow[result.column], 0) << "played the full column " << result.column;
+        EXPECT_GT(result.depth, 0u);
+        EXPECT_NE(ui().variation, "_book");
+    }
+}
+
+TEST_F(ComputerMoveTest, BookIsNotUsedWhenSwitchedOff) {
+    ASSERT_TRUE(SetupGame("43"));
+    AddBookRecords({{KeyOf::Lock, "2"}});
+    const ComputerMoveResult result = ComputerMove(ui());
+    ASSERT_TRUE(result.played);
+    EXPECT_GT(result.depth, 0u);
+    EXPECT_NE(ui().variation, "_book");
+}
+
+struct PreconditionCase {
+    const char* name;
+    const char* moves;
+    bool twoPersons;
+    bool winBlink;
+};
+TREVALK_PRINT_CASE_BY_NAME(PreconditionCase)
+
+class PreconditionTest : public ComputerMoveTest,
+                         public ::testing::WithParamInterface<PreconditionCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreconditionTest,
+    ::testing::Values(PreconditionCase{"TwoPersonsMode", kQuietMoves, true, false},
+                      PreconditionCase{"WinBlinkRunning", kQuietMoves, false, true},
+                      PreconditionCase{"FullBoard", kFullBoardDraw, false, false},
+                      PreconditionCase{"GameWon", "1212121", false, false}),
+    [](const ::testing::TestParamInfo<PreconditionCase>& info) { return info.param.name; });
+
+TEST_P(PreconditionTest, DoesNothing) {
+    const PreconditionCase& tc = GetParam();
+    ASSERT_TRUE(SetupGame(tc.moves));
+    ui().twoPersons = tc.twoPersons;
+    ui().winBlinkRunning = tc.winBlink;
+    ui().status = "before";
+    const GameSnapshot before = GameSnapshot::Take();
+
+    const ComputerMoveResult result = ComputerMove(ui());
+
+    EXPECT_FALSE(result.played);
+    EXPECT_EQ(ui().movesPlayed, 0);
+    EXPECT_EQ(Difference(before, GameSnapshot::Take()), "");
+    EXPECT_EQ(ui().status, "before");
+    EXPECT_TRUE(ui().statusLog.empty());
+    EXPECT_TRUE(ui().controlsEnabled);
+    EXPECT_EQ(ui().cursor, BoardCursor::Cross);
+    EXPECT_FALSE(flags.computerThinking);
+}
+
+class SearchedMoveTest : public ComputerMoveTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Positions, SearchedMoveTest,
+                         ::testing::Values("", "4453", kQuietMoves, "1112114242233434755657767667"));
+
+TEST_P(SearchedMoveTest, LeavesTheGameAsAReplayOfTheMoveListWouldBe) {
+    const std::string moves = GetParam();
+    ASSERT_TRUE(SetupGame(moves));
+    const ComputerMoveResult result = ComputerMove(ui());
+    ASSERT_TRUE(result.played);
+    ASSERT_GE(result.column, 1);
+    ASSERT_LE(result.column, 7);
+    EXPECT_GT(result.depth, 0u);
+    EXPECT_EQ(ui().movesPlayed, 1);
+    EXPECT_TRUE(ui().controlsEnabled);
+    EXPECT_EQ(ui().cursor, BoardCursor::Cross);
+    EXPECT_FALSE(flags.computerThinking);
+    EXPECT_EQ(ui().status, "_mymove " + std::to_string(result.column));
+    // The final report names the move played and its value.
+    EXPECT_EQ(ui().info[0], "_zug  : " + std::to_string(result.column));
+    EXPECT_EQ(ui().info[1], "_wert:" + std::to_string(result.value));
+
+    const GameSnapshot after = GameSnapshot::Take();
+    EXPECT_EQ(Difference(after, Replayed(moves, result.column)), "");
+}
+
+struct StopCase {
+    const char* name;
+    const char* moves;
+    long pump;  // the event pump call that carries the request
+};
+TREVALK_PRINT_CASE_BY_NAME(StopCase)
+
+class CancelTest : public ComputerMoveTest, public ::testing::WithParamInterface<StopCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CancelTest,
+                         ::testing::Values(StopCase{"AtTheFirstRootReport", kQuietMoves, 1},
+                                           StopCase{"AtTheFirstSearchNode", kQuietMoves, 2},
+                                           StopCase{"DeepInTheSearch", kQuietMoves, 3000},
+                                           StopCase{"FromTheEmptyBoard", "", 500}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_P(CancelTest, PlaysNothingAndLeavesThePositionAlone) {
+    const StopCase& tc = GetParam();
+    ASSERT_TRUE(SetupGame(tc.moves));
+    ui().noTimeLimit = true;  // only the cancel ends the search
+    StopAtPump(tc.pump, false);
+    const GameSnapshot before = GameSnapshot::Take();
+
+    const ComputerMoveResult result = ComputerMove(ui());
+
+    EXPECT_FALSE(result.played);
+    EXPECT_EQ(ui().pumpCalls, tc.pump) << "the search went on after the cancel";
+    EXPECT_EQ(ui().movesPlayed, 0);
+    EXPECT_EQ(Difference(before, GameSnapshot::Take()), "");
+    EXPECT_EQ(ui().status, "");
+    EXPECT_TRUE(ui().controlsEnabled);
+    EXPECT_EQ(ui().cursor, BoardCursor::Cross);
+    EXPECT_FALSE(flags.computerThinking);
+    for (const std::string& text : ui().info) EXPECT_EQ(text, " ");
+}
+
+TEST_F(ComputerMoveTest, CancelInTwoPersonsModeKeepsTheStatusText) {
+    ASSERT_TRUE(SetupGame(kQuietMoves));
+    ui().noTimeLimit = true;
+    // The two-persons button: stop the search, then switch the mode.
+    ui().onPump = [this] {
+        flags.abortSearch = true;
+        flags.twoPlayerMode = true;
+        ui().SetStatusText("_twoplayers");
+    };
+    const ComputerMoveResult result = ComputerMove(ui());
+    EXPECT_FALSE(result.played);
+    EXPECT_EQ(ui().status, "_twoplayers");
+    EXPECT_FALSE(flags.computerThinking);
+}
+
+struct MoveNowCase {
+    const char* name;
+    const char* moves;
+    long pump;
+    int32_t column;  // 0: any legal column
+};
+TREVALK_PRINT_CASE_BY_NAME(MoveNowCase)
+
+class MoveNowTest : public ComputerMoveTest, public ::testing::WithParamInterface<MoveNowCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveNowTest,
+    ::testing::Values(
+        // During the first root move the first slot's column (3) is played.
+        MoveNowCase{"AtTheFirstRootReport", kQuietMoves, 1, 3},
+        MoveNowCase{"InsideTheFirstRootMove", kQuietMoves, 2, 3},
+        // Column 3 is full: the first playable slot is column 5.
+        MoveNowCase{"FirstSlotFull", "333333", 1, 5},
+        MoveNowCase{"LaterInTheSearch", kQuietMoves, 3000, 0},
+        MoveNowCase{"LaterFromTheEmptyBoard", "", 5000, 0}),
+    [](const ::testing::TestParamInfo<MoveNowCase>& info) { return info.param.name; });
+
+TEST_P(MoveNowTest, PlaysTheMoveChosenSoFar) {
+    const MoveNowCase& tc = GetParam();
+    ASSERT_TRUE(SetupGame(tc.moves));
+    ui().noTimeLimit = true;
+    StopAtPump(tc.pump, true);
+    const GameSnapshot before = GameSnapshot::Take();
+
+    const ComputerMoveResult result = ComputerMove(ui());
+
+    ASSERT_TRUE(result.played);
+    EXPECT_EQ(ui().pumpCalls, tc.pump + 1) << "the search went on after the request";
+    if (tc.column != 0) {
+        EXPECT_EQ(result.column, tc.column);
+    }
+    EXPECT_NE(before.freeRow[result.column], 0) << "played the full column " << result.column;
+    EXPECT_EQ(ui().movesPlayed, 1);
+    EXPECT_FALSE(flags.moveNowRequested);
+    EXPECT_FALSE(flags.computerThinking);
+    EXPECT_TRUE(ui().controlsEnabled);
+    EXPECT_EQ(Difference(GameSnapshot::Take(), Replayed(tc.moves, result.column)), "");
+}
+
+TEST_F(ComputerMoveTest, InterruptedRootSearchDoesNotReplaceTheChosenMove) {
+    // Red to move; column 3 (the first slot) lets yellow complete four on top of it, so
+    // the first pass values it about -998. The request comes while the second slot's
+    // search starts: its stopped search returns 0, which must not count as better.
+    ASSERT_TRUE(SetupGame("21452647741"));
+    ui().noTimeLimit = true;
+    ui().onPump = [this] {
+        if (ui().info[2].rfind("_depthx:3.2/", 0) == 0) {
+            flags.abortSearch = true;
+            flags.moveNowRequested = true;
+        }
+    };
+    const ComputerMoveResult result = ComputerMove(ui());
+    ASSERT_TRUE(result.played);
+    EXPECT_EQ(result.column, 3);
+}
+
+TEST_F(ComputerMoveTest, SymmetricEmptyBoardSearchesOnlyColumnsOneToFour) {
+    ui().timePerMove = 5;
+    const ComputerMoveResult result = ComputerMove(ui());
+    ASSERT_TRUE(result.played);
+    EXPECT_LE(result.column, 4);
+    for (int slot = 0; slot < 7; ++slot) {
+        const int32_t c = RootSlotColumn(slot);
+        if (c > 4) {
+            EXPECT_EQ(tables.orderScore[slot][1], -1020) << "column " << c;
+        } else {
+            EXPECT_GT(tables.orderScore[slot][1], -1020) << "column " << c;
+        }
+    }
+    EXPECT_LE(SearchedCountShown(ui().info[2]), 4) << ui().info[2];
+}
+
+TEST_F(ComputerMoveTest, SymmetricPositionSearchedToTheEndCountsFourMoves) {
+    // Twenty-eight pieces, left-right symmetric, a draw; the search runs to the end of
+    // the board without a time limit.
+    ASSERT_TRUE(SetupGame("1112114242233434755657767667"));
+    ASSERT_EQ(pos.lockKey, pos.mirrorKey);
+    ui().noTimeLimit = true;
+    const ComputerMoveResult result = ComputerMove(ui());
+    ASSERT_TRUE(result.played);
+    EXPECT_LE(result.column, 4);
+    EXPECT_EQ(SearchedCountShown(ui().info[2]), 4) << ui().info[2];
+}
+
+}  // namespace
+}  // namespace trevalk::testing

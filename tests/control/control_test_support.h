@@ -1,0 +1,141 @@
+// Shared set-up for the tests of the computer move, the analysis and the game record: a
+// fixture that puts the engine, the game record and the book data back into their start
+// state around every test, a window stand-in that also keeps every status text it was
+// given, and small helpers to build and compare positions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "board.h"
+#include "book.h"
+#include "game.h"
+#include "hashtable.h"
+#include "plainui.h"
+#include "random.h"
+#include "state.h"
+
+namespace trevalk::testing {
+
+// PlainUi that also records the sequence of status texts.
+class RecordingUi : public PlainUi {
+public:
+    std::vector<std::string> statusLog;
+    void SetStatusText(const std::string& text) override {
+        statusLog.push_back(text);
+        PlainUi::SetStatusText(text);
+    }
+};
+
+// Everything that describes the game position between computations.
+struct GameSnapshot {
+    int32_t board[9][8];
+    int32_t freeRow[9];
+    uint64_t pieces[2];
+    uint32_t lockKey, indexKey, mirrorKey;
+    uint16_t moveCount;
+    bool yellowToMove;
+    uint32_t moveList[42][2];
+
+    static GameSnapshot Take() {
+        GameSnapshot s{};
+        std::memcpy(s.board, pos.board, sizeof s.board);
+        std::memcpy(s.freeRow, pos.freeRow, sizeof s.freeRow);
+        std::memcpy(s.pieces, pos.pieces, sizeof s.pieces);
+        s.lockKey = pos.lockKey;
+        s.indexKey = pos.indexKey;
+        s.mirrorKey = pos.mirrorKey;
+        s.moveCount = pos.moveCount;
+        s.yellowToMove = pos.yellowToMove;
+        std::memcpy(s.moveList, game.moveList, sizeof s.moveList);
+        return s;
+    }
+};
+
+// Names the parts in which two snapshots differ ("" when they are equal).
+inline std::string Difference(const GameSnapshot& a, const GameSnapshot& b) {
+    std::string parts;
+    const auto differs = [&parts](const std::string& part) {
+        parts += (parts.empty() ? "" : ", ") + part;
+    };
+    if (std::memcmp(a.board, b.board, sizeof a.board) != 0) differs("board");
+    for (int c = 0; c < 9; ++c)
+        if (a.freeRow[c] != b.freeRow[c])
+            differs("freeRow[" + std::to_string(c) + "] " + std::to_string(a.freeRow[c]) +
+                    " vs " + std::to_string(b.freeRow[c]));
+    if (std::memcmp(a.pieces, b.pieces, sizeof a.pieces) != 0) differs("bitboards");
+    if (a.lockKey != b.lockKey || a.indexKey != b.indexKey || a.mirrorKey != b.mirrorKey)
+        differs("keys");
+    if (a.moveCount != b.moveCount) differs("moveCount");
+    if (a.yellowToMove != b.yellowToMove) differs("side to move");
+    if (std::memcmp(a.moveList, b.moveList, sizeof a.moveList) != 0) differs("move list");
+    return parts;
+}
+
+// A drawn game of 42 moves: the board is full and nobody has four in a row.
+inline constexpr const char* kFullBoardDraw = "242222246341543663717511153741653355766774";
+
+// A middle-game position without a playable threat for either side; yellow to move.
+inline constexpr const char* kQuietMoves = "5766367452";
+
+class ControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngine();
+        ResetRandom();
+        if (tt.hashTable == nullptr || tt.hashSize != (uint32_t{1} << kMinHashIndex))
+            AllocateHashTable(kMinHashIndex);
+        else
+            ClearHashTable(false);
+        ClearBookData();
+        settings.bookEnabled = false;
+        NewGameRecord();
+        // Created after ResetEngine, which would drop the event pump hook it installs.
+        ui_ = std::make_unique<RecordingUi>();
+        ui_->timePerMove = 10;
+    }
+    void TearDown() override {
+        ui_.reset();
+        ClearBookData();
+        NewGameRecord();
+        ResetEngine();
+    }
+
+    RecordingUi& ui() { return *ui_; }
+
+    static void ClearBookData() {
+        for (auto& list : bookData.bookLists) list.clear();
+        bookData.databaseKeys.clear();
+    }
+
+    // At the n-th event pump the user stops the computation; with moveNow the computer
+    // is to play the best move found so far.
+    void StopAtPump(long n, bool moveNow) {
+        ui().onPump = [this, n, moveNow] {
+            if (ui().pumpCalls != n) return;
+            flags.abortSearch = true;
+            if (moveNow) flags.moveNowRequested = true;
+        };
+    }
+
+private:
+    std::unique_ptr<RecordingUi> ui_;
+};
+
+// Test-case tables name their rows; failure messages show the name instead of the bytes.
+#define TREVALK_PRINT_CASE_BY_NAME(Case) \
+    [[maybe_unused]] inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// Verdict text of seven columns, '+', '-', '=', '%' or '?' each.
+template <typename Verdicts>
+std::string VerdictText(const Verdicts& v) {
+    return std::string(v.begin(), v.end());
+}
+
+}  // namespace trevalk::testing

@@ -1,0 +1,186 @@
+// The game record (landing row, four in a row, recording and taking back moves, the log
+// line) and the texts of the search display.
+#include <string>
+#include <vector>
+
+#include "control_test_support.h"
+#include "displaytext.h"
+#include "stopwatch.h"
+
+namespace trevalk::testing {
+namespace {
+
+class GameRecordTest : public ControlTest {};
+
+TEST_F(GameRecordTest, LandingRowIsTheLowestEmptySquare) {
+    struct Case {
+        const char* moves;
+        int32_t c;
+        int32_t row;
+    };
+    for (const Case& tc : {Case{"", 0, 5}, Case{"111", 0, 2}, Case{"1112", 1, 4},
+                           Case{"111111", 0, -1}, Case{"111111", 6, 5}}) {
+        ASSERT_TRUE(SetupGame(tc.moves));
+        EXPECT_EQ(LandingRow(tc.c), tc.row) << tc.moves << " column " << tc.c;
+    }
+}
+
+struct LineCase {
+    const char* name;
+    const char* moves;  // the last move completes the line
+    int32_t winner;
+    int32_t line[4][2];  // (column 1..7, row 1..6 from the top)
+};
+TREVALK_PRINT_CASE_BY_NAME(LineCase)
+
+class FourInRowTest : public GameRecordTest, public ::testing::WithParamInterface<LineCase> {};
+
+// Lines are found from their left end, vertical ones from their top end.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FourInRowTest,
+    ::testing::Values(
+        LineCase{"Horizontal", "76631465", kRed, {{3, 6}, {4, 6}, {5, 6}, {6, 6}}},
+        LineCase{"FiveInARow", "673721564", kYellow, {{2, 6}, {3, 6}, {4, 6}, {5, 6}}},
+        LineCase{"Vertical", "3634323", kYellow, {{3, 3}, {3, 4}, {3, 5}, {3, 6}}},
+        LineCase{"DownRight", "3643553344", kRed, {{3, 3}, {4, 4}, {5, 5}, {6, 6}}},
+        LineCase{"DownRightYellow", "43235632422", kYellow, {{2, 3}, {3, 4}, {4, 5}, {5, 6}}},
+        LineCase{"UpRight", "4354556666", kRed, {{3, 6}, {4, 5}, {5, 4}, {6, 3}}},
+        // The square left of the line starts a shorter run to the right first.
+        LineCase{"UpRightAfterAFailedRun", "25344556666", kYellow,
+                 {{3, 6}, {4, 5}, {5, 4}, {6, 3}}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+TEST_P(FourInRowTest, FindsTheLineFromItsFirstSquare) {
+    const LineCase& tc = GetParam();
+    ASSERT_TRUE(SetupGame(tc.moves));
+    EXPECT_TRUE(game.gameOver);
+    EXPECT_FALSE(FindFourInRow(-tc.winner));
+    ASSERT_TRUE(FindFourInRow(tc.winner));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(game.winLine[i][0], tc.line[i][0]) << "square " << i;
+        EXPECT_EQ(game.winLine[i][1], tc.line[i][1]) << "square " << i;
+    }
+}
+
+TEST_F(GameRecordTest, ThreeInARowIsNoLine) {
+    ASSERT_TRUE(SetupGame("112233"));
+    EXPECT_FALSE(FindFourInRow(kYellow));
+    EXPECT_FALSE(FindFourInRow(kRed));
+    EXPECT_FALSE(game.gameOver);
+}
+
+// Plays column (1..7) for the side to move the way the window does: keys first.
+MoveOutcome Play(int32_t column) {
+    const int32_t c = column - 1;
+    const int32_t r = LandingRow(c);
+    ToggleSquareKeys(ColourIndex(pos.yellowToMove ? kYellow : kRed), column, r + 1);
+    return RecordMove(c, r);
+}
+
+TEST_F(GameRecordTest, RecordMoveJudgesTheMove) {
+    ASSERT_TRUE(SetupGame("121212"));
+    EXPECT_EQ(Play(3), MoveOutcome::Played);
+    EXPECT_FALSE(game.gameOver);
+    EXPECT_EQ(Play(2), MoveOutcome::FourInRow);  // red's fourth disc in column 2
+    EXPECT_TRUE(game.gameOver);
+    EXPECT_TRUE(pos.yellowToMove);  // the side changes after a winning move too
+    EXPECT_EQ(pos.moveCount, 8);
+
+    ASSERT_TRUE(SetupGame(std::string(kFullBoardDraw).substr(0, 41)));
+    EXPECT_EQ(Play(kFullBoardDraw[41] - '0'), MoveOutcome::Draw);
+    EXPECT_FALSE(game.gameOver);
+    EXPECT_EQ(pos.moveCount, 42);
+}
+
+TEST_F(GameRecordTest, NoMoveIsRecordedAfterAWin) {
+    ASSERT_TRUE(SetupGame("1212121"));
+    const GameSnapshot before = GameSnapshot::Take();
+    EXPECT_EQ(RecordMove(2, LandingRow(2)), MoveOutcome::Refused);
+    EXPECT_EQ(pos.moveCount, before.moveCount);
+    EXPECT_EQ(pos.board[3][6], kEmpty);
+    EXPECT_EQ(Difference(before, GameSnapshot::Take()), "");
+}
+
+TEST_F(GameRecordTest, TakeBackRestoresThePreviousPosition) {
+    ASSERT_TRUE(SetupGame("44536"));
+    const GameSnapshot afterThree = [] {
+        SetupGame("445");
+        return GameSnapshot::Take();
+    }();
+    ASSERT_TRUE(SetupGame("44536"));
+    EXPECT_TRUE(TakeBackMove());
+    EXPECT_EQ(game.moveList[4][0], 0u);
+    EXPECT_EQ(game.moveList[4][1], 0u);
+    EXPECT_TRUE(TakeBackMove());
+    EXPECT_EQ(Difference(GameSnapshot::Take(), afterThree), "");
+}
+
+TEST_F(GameRecordTest, TakeBackIsRefusedAfterAWinAndOnAnEmptyBoard) {
+    EXPECT_FALSE(TakeBackMove());
+    ASSERT_TRUE(SetupGame("1212121"));
+    const GameSnapshot won = GameSnapshot::Take();
+    EXPECT_FALSE(TakeBackMove());
+    EXPECT_EQ(Difference(won, GameSnapshot::Take()), "");
+}
+
+TEST_F(GameRecordTest, TakeBackAfterAFullBoardRemovesTheLastDisc) {
+    const std::string draw = kFullBoardDraw;
+    ASSERT_TRUE(SetupGame(draw.substr(0, 41)));
+    const GameSnapshot before = GameSnapshot::Take();
+    ASSERT_TRUE(SetupGame(draw));
+    EXPECT_TRUE(TakeBackMove());
+    EXPECT_EQ(Difference(GameSnapshot::Take(), before), "");
+}
+
+TEST_F(GameRecordTest, LogLineListsTheColumnsAndTheMark) {
+    EXPECT_EQ(GameLogLine('='), "=");
+    ASSERT_TRUE(SetupGame("4453"));
+    EXPECT_EQ(GameLogLine('-'), "4453-");
+    ASSERT_TRUE(SetupGame(kFullBoardDraw));
+    EXPECT_EQ(GameLogLine('='), std::string(kFullBoardDraw) + "=");
+}
+
+// ---- Display texts ------------------------------------------------------------------
+
+TEST(DisplayTextTest, FormatElapsedPicksTheLargestUnit) {
+    struct Case {
+        uint32_t ms;
+        const char* text;
+    };
+    for (const Case& tc : {Case{0, "0,0 s "}, Case{1250, "1,2 s "}, Case{59999, "59,9 s "},
+                           Case{60000, "1:00 min "}, Case{61999, "1:01 min "},
+                           Case{3599999, "59:59 min "}, Case{3600000, "1:00 h "},
+                           Case{3725000, "1:02 h "}, Case{36000000, "10:00 h "}}) {
+        EXPECT_EQ(FormatElapsed(tc.ms), tc.text) << tc.ms << " ms";
+    }
+}
+
+TEST(DisplayTextTest, TwoDigitsPadsWithAZero) {
+    EXPECT_EQ(TwoDigits(0), "00");
+    EXPECT_EQ(TwoDigits(7), "07");
+    EXPECT_EQ(TwoDigits(10), "10");
+    EXPECT_EQ(TwoDigits(99), "99");
+}
+
+TEST_F(GameRecordTest, PrincipalVariationShowsTheWholeFirstLine) {
+    ClearPv();
+    EXPECT_EQ(PrincipalVariationText(" HV"), " HV ");
+
+    std::string expected = " HV ";
+    for (int j = 0; j < kMaxPly; ++j) {
+        tables.pvTable[0][j] = j % 7 + 1;
+        expected += std::to_string(j % 7 + 1) + " ";
+    }
+    EXPECT_EQ(PrincipalVariationText(" HV"), expected);
+
+    tables.pvTable[0][3] = 0;  // a 0 ends the line
+    EXPECT_EQ(PrincipalVariationText(" HV"), " HV 1 2 3 ");
+}
+
+TEST(StopwatchTest, CountsInStepsOfTenMilliseconds) {
+    StartStopwatch();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ElapsedMs() % 10, 0u);
+}
+
+}  // namespace
+}  // namespace trevalk::testing
