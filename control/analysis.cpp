@@ -147,6 +147,9 @@ ColumnVerdicts RateAllMoves(SearchUi& ui) {
     for (uint32_t d = 3; !flags.abortSearch && d <= limit; d += 2) {
         if (pos.moveCount + limit > 11) settings.bookEnabled = false;
         search.horizon = d < empty ? d : empty;
+        // The nominal depth of this pass, so that single-reply extensions reach as far as
+        // the selectivity allows, whatever an earlier computation left behind.
+        search.iterationDepth = search.horizon;
         search.ply = 1;
         if (search.horizon > search.maxPly) search.maxPly = search.horizon;
         if (search.maxPly > empty) search.maxPly = empty;
@@ -243,14 +246,16 @@ WinOrLossResult LookForWinOrLoss(SearchUi& ui, bool winMode) {
         report(Prefixed("  : ", RootColumn(0)), ": 0");
         if (winMode) {
             if (v < 950 && pos.moveCount + search.iterationDepth < 42) search.iterationDepth += 2;
-            if (v >= 950) resultText = ui.Text("_winwith") + Num(RootColumn(0));
         } else {
             if (v > -950 && pos.moveCount + search.iterationDepth < 42) search.iterationDepth += 2;
             if (v <= -950) resultText = ui.Text("_lostfound");
         }
     }
     search.fullScanPly = 0;
-    if (winMode && v >= 950 && !flags.abortSearch) MoveProvenWinToFront(colour);
+    if (winMode && v >= 950 && !flags.abortSearch) {
+        MoveProvenWinToFront(colour);
+        resultText = ui.Text("_winwith") + Num(RootColumn(0));
+    }
 
     elapsed = ElapsedMs();
     result.cancelled = flags.abortSearch;

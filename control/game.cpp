@@ -45,6 +45,7 @@ MoveOutcome RecordMove(int32_t c, int32_t r) {
     const int32_t value = pos.yellowToMove ? kYellow : kRed;
     pos.board[c + 1][r + 1] = value;
     PlacePieceBits(c + 1, r + 1, value);
+    pos.freeRow[c + 1] = r;  // the engine's row of the square above, 0 for a full column
     MoveOutcome outcome = MoveOutcome::Played;
     if (FindFourInRow(value)) {
         game.gameOver = true;

@@ -28,7 +28,7 @@ bool FindFourInRow(int32_t value);
 enum class MoveOutcome { Refused, Played, FourInRow, Draw };
 
 // Records and judges a move of the side to move on (c, r) whose keys the caller has
-// already applied: move list, board, moveCount, four in a row (gameOver) and the full
+// already applied: move list, board, freeRow, moveCount, four in a row (gameOver) and the full
 // board; the side to move changes (also after a winning move). Refused after a win.
 MoveOutcome RecordMove(int32_t c, int32_t r);
 
