@@ -109,7 +109,7 @@ int32_t Evaluate() {
                 ++g;
                 otherColumn &= (ownColumn & (~ownColumn + 1)) - 1;
             }
-            h += static_cast<uint32_t>(std::popcount(otherColumn));
+            for (; otherColumn != 0; otherColumn &= otherColumn - 1) ++h;  // few bits
         }
     }
 

@@ -155,14 +155,25 @@ int32_t Search(int32_t colour, int32_t alpha, int32_t beta, int32_t lastColumn) 
     const uint32_t neededDepth = moveCount + h;
 
     // The children's table slots, fetched ahead: the child probe below reads them, and
-    // at the last full-width ply the leaves' own probes do.
+    // at the last full-width ply the leaves' own probes do. While they arrive, find the
+    // playable squares where the opponent would complete four, in line with the last
+    // move (everywhere in a position the search has not followed).
     const HashEntry* childEntry[7];
+    bool opponentWins[7];
+    const uint64_t opponentSquares = WinSquares(pos.pieces[ColourIndex(-colour)]);
     for (int i = 0; i < 7; ++i) {
         const int32_t c = tables.moveOrder[i][p] + 1;
         const int32_t r = freeRow[c];
+        opponentWins[i] = false;
         if (r == 0) continue;
         childEntry[i] = &tt.hashTable[(pos.indexKey ^ indexRandom[ci][c - 1][r - 1]) & tt.hashMask];
         __builtin_prefetch(childEntry[i]);
+        const int32_t dc = c - lastColumn;
+        const int32_t adc = dc < 0 ? -dc : dc;
+        const int32_t dr = lastRow - r;
+        const bool inLine =
+            adc <= 3 && (r == lastRow || dc == 0 || (dr < 0 ? -dr : dr) == adc);
+        opponentWins[i] = (inLine || fullScan) && (opponentSquares & SquareBit(c, r)) != 0;
     }
 
     // Threat scan, with the child probe before any child is searched.
@@ -189,18 +200,12 @@ int32_t Search(int32_t colour, int32_t alpha, int32_t beta, int32_t lastColumn) 
                     return -child.Value();
                 }
             }
-            const int32_t dc = c - lastColumn;
-            const int32_t adc = dc < 0 ? -dc : dc;
-            if (adc <= 3 || fullScan) {
-                const int32_t dr = lastRow - r;
-                if ((r == lastRow || dc == 0 || (dr < 0 ? -dr : dr) == adc || fullScan) &&
-                    WinsAt(c, r, -colour)) {
-                    if (forced != 0) {
-                        search.nodeCount += legal;
-                        return pSigned - 999;
-                    }
-                    forced = c;
+            if (opponentWins[i]) {
+                if (forced != 0) {
+                    search.nodeCount += legal;
+                    return pSigned - 999;
                 }
+                forced = c;
             }
         }
         if (c == hashMove) hashSlot = i;

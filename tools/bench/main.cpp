@@ -1,12 +1,14 @@
 // trevalk-bench: searches a fixed list of positions from every stage of a game to a
 // fixed horizon and prints the value, the nodes and the time of each, then a last line
-// "TOTAL NODES n NPS m". The node total depends only on the search itself, so it works
-// as a signature: any change of search behaviour changes it.
+// "TOTAL NODES n NPS m" (nodes per second of processor time). The node total depends
+// only on the search itself, so it works as a signature: any change of search behaviour
+// changes it.
 //
 // Usage: trevalk-bench [--hash EXPONENT] [--pump]
 //   --hash   table size exponent (default 20; the node signature assumes 20)
 //   --pump   installs an event pump that does nothing, to measure what the hook costs
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +58,14 @@ constexpr BenchPosition kPositions[] = {
     {"47715713331437527153255735112", 13, true},
 };
 
+// Processor time of this thread: unlike the wall clock it does not count the time other
+// programs on the machine take, so the speed figure stays comparable on a busy machine.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The pump of --pump: does nothing, but is reached through the hook like a real one.
 [[gnu::noinline]] void IdlePump() { asm volatile(""); }
 
@@ -101,10 +111,9 @@ int main(int argc, char** argv) {
         search.iterationDepth = bp.horizon;
         search.nodeCount = 0;
         search.maxPly = 0;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         const int32_t value = Search(colour, -1000, 1000, lastColumn);
-        const auto stop = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(stop - start).count();
+        const double seconds = CpuSeconds() - start;
         totalNodes += search.nodeCount;
         totalSeconds += seconds;
         std::printf("%-44s %3u %6d %12llu %9.1f\n", bp.moves[0] ? bp.moves : "(empty)",
