@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetSample{"Test_L2_R2", 20, {}, false, false},
                       SetSample{"Test_L1_R2", 20, {}, false, true},
                       // A few of the quicker positions of the hardest set.
-                      SetSample{"Test_L1_R3", 1, {1, 2, 5}, false, true},
+                      SetSample{"Test_L1_R3", 1, {280, 500, 760, 880, 980}, false, false},
                       // Weak solving gives the sign, draws included.
                       SetSample{"Test_L2_R1", 1, {}, true, false},
                       SetSample{"Test_L2_R2", 10, {}, true, false},

@@ -9,10 +9,11 @@
 #   -k STRIDE         measure Test_L1_R3 on every STRIDE-th line only (default 10; 1 for all)
 #   SET               sets to run, e.g. L3_R1 L1_R3 (default: all six)
 #
-# The quick sets (under a second in all) are run three times and the quickest run is kept,
-# so that a moment of load from other programs does not decide the figure. Times are the
-# solver's own measure of each line, on the wall clock and in processor time; the ratio
-# column divides the processor time by the published figure.
+# The quick sets (under a second in all) are run three times and the quickest run is kept
+# (for each clock), so that a moment of load from other programs does not decide the figure. Times are the
+# solver's own measure of each line, on the wall clock and in processor time (the latter
+# hardly affected by other programs running at the same time); the ratios divide each by
+# the published figure.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -47,8 +48,8 @@ readable() {
         else printf "%.2f s", us / 1000000 }'
 }
 
-echo "| set | positions | correct | mean (wall) | mean (processor) | published | ratio |"
-echo "|---|---|---|---|---|---|---|"
+echo "| set | positions | correct | mean (wall) | mean (processor) | published | ratio (wall) | ratio (processor) |"
+echo "|---|---|---|---|---|---|---|---|"
 for set in "${sets[@]}"; do
     file="$positions/Test_$set"
     [ -r "$file" ] || { echo "bench_sets.sh: cannot read $file" >&2; exit 1; }
@@ -72,11 +73,14 @@ for set in "${sets[@]}"; do
         wall=$(sed -E 's/.*mean ([0-9.]+) us a line.*/\1/' <<< "$summary")
         cpu=$(sed -E 's/.*\(([0-9.]+) us processor\).*/\1/' <<< "$summary")
         if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then
-            best_wall=$wall
             best_cpu=$cpu
         fi
+        if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
+            best_wall=$wall
+        fi
     done
-    ratio=$(awk -v a="$best_cpu" -v b="${published[$set]}" 'BEGIN { printf "%.2f", a / b }')
+    ratio() { awk -v a="$1" -v b="${published[$set]}" 'BEGIN { printf "%.2f", a / b }'; }
     echo "| Test_$set$label | $count | $correct/$count | $(readable "$best_wall") |" \
-         "$(readable "$best_cpu") | $(readable "${published[$set]}") | $ratio |"
+         "$(readable "$best_cpu") | $(readable "${published[$set]}") | $(ratio "$best_wall") |" \
+         "$(ratio "$best_cpu") |"
 done

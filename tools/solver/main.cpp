@@ -108,11 +108,12 @@ int main(int argc, char** argv) {
     while (std::getline(std::cin, line)) {
         ++lineCount;
         const uint64_t nodesBefore = solver.NodeCount();
-        const Clock::time_point start = Clock::now();
+        // The processor clock is a system call: keep it out of the wall-clock measure.
         const double cpuStart = ThreadCpuSeconds();
+        const Clock::time_point start = Clock::now();
         const LineOutcome outcome = SolveLine(solver, line, options);
-        const double cpuSeconds = ThreadCpuSeconds() - cpuStart;
         const Clock::duration elapsed = Clock::now() - start;
+        const double cpuSeconds = ThreadCpuSeconds() - cpuStart;
         totalTime += elapsed;
         totalCpuSeconds += cpuSeconds;
         std::cout << outcome.output << std::endl;
