@@ -2,7 +2,11 @@
 # Installs the Debian packages Trevalk needs to build and test, when they are missing.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libgtest-dev)
+packages=(build-essential cmake pkg-config libgtest-dev
+          # the window and its offscreen tests
+          qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+          # ./run.sh --screenshot: a virtual display and a screen grab
+          xvfb xauth x11-utils imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

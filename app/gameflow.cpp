@@ -1,0 +1,402 @@
+// The game flow of the main window: moves by click, column button and key, playing and
+// judging a move, the win blink, take-back, new game, the player modes with the
+// computer-against-computer series, move now and cancel, and the engine commands of the
+// menus (table size, book, analysis).
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "analysis.h"
+#include "board.h"
+#include "computermove.h"
+#include "displaytext.h"
+#include "game.h"
+#include "hashtable.h"
+#include "mainform.h"
+#include "random.h"
+#include "stopwatch.h"
+#include "widgets.h"
+#include "windowseam.h"
+
+namespace trevalk {
+namespace {
+
+int ColourIndexToMove() { return ColourIndex(trevalk::pos.yellowToMove ? kYellow : kRed); }
+
+}  // namespace
+
+// --- Board input ---------------------------------------------------------------------
+
+void Tmainform::BoardOnClick(PictureLabel* cell) {
+    if (flags.computerThinking) return;
+    FocusKeyInput();
+    const int32_t c = cell->property("tag").toInt() / 6;
+    if (WinBlinkRunning() || ComputerVsComputer() || game.gameOver) return;
+    const int32_t r = LandingRow(c);
+    if (r < 0) return;
+    ToggleSquareKeys(ColourIndexToMove(), c + 1, r + 1);
+    PlayMove(c, r);
+    // Paint the new disc before the computer thinks.
+    const uint64_t changes = gameChanges_;
+    ProcessMessages();
+    // Another move, a take-back or a new game handled meanwhile has already seen to
+    // the computer's reply; the position this reply was meant for is gone.
+    if (changes != gameChanges_) return;
+    if (!suppressReply_ && !TwoPersonsMode() && trevalk::pos.moveCount < 42 && !WinBlinkRunning())
+        RunComputerMove();
+}
+
+void Tmainform::btnNumbersClick(QPushButton* button) {
+    FocusKeyInput();
+    // During a computation the board holds the search's moves; the click is refused
+    // below in BoardOnClick in any case.
+    if (flags.computerThinking) return;
+    const int32_t c = button->property("tag").toInt();
+    const int32_t r = LandingRow(c);
+    if (r >= 0) BoardOnClick(Cell(c, r));
+}
+
+void Tmainform::edtFocusKeyPress(QChar key) {
+    const char k = key.toLatin1();
+    if (client_->findChild<QToolButton*>("btnBack")->isEnabled()) {
+        if (k >= '1' && k <= '7') btnNumbersClick(columnButtons_[static_cast<size_t>(k - '1')]);
+        else if (k == 'z' || k == 'Z') btnForceMoveClick();
+        else if (k == 'b' || k == 'B') miBackClick();
+    } else if (k == 'a' || k == 'A') {
+        btnCancelClick();
+    }
+    if (k == 'n' || k == 'N') btnNewClick();
+    else if (k == 'q' || k == 'Q') btnExitClick();
+}
+
+// --- Playing and judging a move ------------------------------------------------------
+
+void Tmainform::PlayMove(int32_t column, int32_t row) {
+    FocusKeyInput();
+    const bool yellowMoves = trevalk::pos.yellowToMove;
+    const MoveOutcome outcome = game.gameOver ? MoveOutcome::Refused : RecordMove(column, row);
+    if (outcome == MoveOutcome::Refused) {
+        // The caller applied the move to the keys; a refused move takes them back so
+        // that the keys stay those of the board.
+        ToggleSquareKeys(ColourIndex(yellowMoves ? kYellow : kRed), column + 1, row + 1);
+        return;
+    }
+    trevalk::pos.freeRow[column + 1] = FreeRowOf(column + 1);
+    ++gameChanges_;
+    const QPixmap& disc = yellowMoves ? picYellow_ : picRed_;
+    Cell(column, row)->SetPicture(disc);
+    lastDiscPicture_ = disc;
+    ShowSideToMove();
+    if (outcome == MoveOutcome::FourInRow) {
+        blinkVisible_ = false;
+        pnlBoard_->setCursor(Qt::ArrowCursor);
+        timeWin_->start();
+        ShowSearchInfo(BlankSearchInfo());
+        SetVariationText("");
+        SetStatusText(Text(yellowMoves ? "_yellow" : "_red") + " " + Text("_gewinnt"));
+        LogGame(yellowMoves ? '+' : '-');
+    } else if (outcome == MoveOutcome::Draw) {
+        SetStatusText(Text("_draw"));
+        LogGame('=');
+    }
+}
+
+void Tmainform::ShowSideToMove() {
+    imgSmall_->SetPicture(trevalk::pos.yellowToMove ? picSmallYellow_ : picSmallRed_);
+}
+
+void Tmainform::LogGame(char mark) {
+    mmoLog_->appendPlainText(QString::fromStdString(GameLogLine(mark)));
+}
+
+void Tmainform::ClearBoardView() {
+    for (int32_t c = 1; c <= 7; ++c) {
+        for (int32_t r = 1; r <= 6; ++r) trevalk::pos.board[c][r] = kEmpty;
+        trevalk::pos.freeRow[c] = 6;
+    }
+    trevalk::pos.pieces[0] = trevalk::pos.pieces[1] = 0;
+    for (PictureLabel* cell : cellImages_) cell->SetPicture(picEmpty_);
+}
+
+void Tmainform::ClearMoveList() { std::memset(game.moveList, 0, sizeof game.moveList); }
+
+void Tmainform::FocusKeyInput() {
+    if (windowShown_) edtFocus_->setFocus();
+}
+
+// --- The win blink -------------------------------------------------------------------
+
+void Tmainform::timeWinTimer() {
+    QAction* miBack = Item("miBack");
+    auto* btnBack = client_->findChild<QToolButton*>("btnBack");
+    miBack->setEnabled(false);
+    btnBack->setEnabled(false);
+    const QPixmap& shown = blinkVisible_ ? lastDiscPicture_ : picEmpty_;
+    for (const auto& square : game.winLine) Cell(square[0] - 1, square[1] - 1)->SetPicture(shown);
+    if (blinkVisible_) {
+        blinkVisible_ = false;
+        if (++blinkCount_ > 3) {
+            blinkCount_ = 0;
+            timeWin_->stop();
+            // A computation that started meanwhile keeps the take-back disabled.
+            if (!flags.computerThinking) {
+                miBack->setEnabled(true);
+                btnBack->setEnabled(true);
+            }
+        }
+    } else {
+        blinkVisible_ = true;
+    }
+}
+
+void Tmainform::StopWinBlink() {
+    if (!timeWin_->isActive()) return;
+    timeWin_->stop();
+    blinkCount_ = 0;
+    blinkVisible_ = false;
+    for (const auto& square : game.winLine)
+        Cell(square[0] - 1, square[1] - 1)->SetPicture(lastDiscPicture_);
+    if (!flags.computerThinking) Item("miBack")->setEnabled(true);
+}
+
+// --- Take-back and new game ----------------------------------------------------------
+
+void Tmainform::miBackClick() {
+    FocusKeyInput();
+    // The board holds the search's moves while a computation runs.
+    if (flags.computerThinking) return;
+    if (game.gameOver || trevalk::pos.moveCount == 0) return;
+    const uint32_t column = game.moveList[trevalk::pos.moveCount - 1][0];
+    const uint32_t row = game.moveList[trevalk::pos.moveCount - 1][1];
+    if (!TakeBackMove()) return;
+    ++gameChanges_;
+    Cell(static_cast<int>(column) - 1, static_cast<int>(row) - 1)->SetPicture(picEmpty_);
+    ShowSideToMove();
+    SetStatusText(Text("_moveback"));
+    ShowSearchInfo(BlankSearchInfo());
+    SetVariationText("");
+}
+
+void Tmainform::btnNewClick() {
+    flags.abortSearch = true;
+    if (flags.computerThinking) {
+        // The unwinding search still takes its moves back on the board and the keys;
+        // the new game follows once the computation has returned.
+        newGamePending_ = true;
+        return;
+    }
+    ProcessMessages();
+    if (flags.computerThinking) {
+        newGamePending_ = true;
+        return;
+    }
+    newGamePending_ = false;
+    StopWinBlink();   // while the line of four is still recorded
+    NewGameRecord();  // empty board and move list, start keys, yellow to move
+    flags.computerThinking = false;
+    flags.abortSearch = true;
+    ShowSearchInfo(BlankSearchInfo());
+    SetVariationText("");
+    FocusKeyInput();
+    InitSearchTables();
+    EnableGameControls(true);
+    pnlBoard_->setCursor(Qt::CrossCursor);
+    ClearMoveList();
+    ShowSideToMove();
+    imgSmall_->setVisible(true);
+    ClearBoardView();
+    ++gameChanges_;
+    if (!firstNewGame_) ClearHashTable(true);
+    firstNewGame_ = false;
+    SetStatusText(Text("_newgame"));
+    if (Item("miReSp")->isChecked() && !suppressReply_) RunComputerMove();
+}
+
+void Tmainform::mi3newClick() {
+    suppressReply_ = true;
+    btnNewClick();
+    for (uint32_t n = TickCount() % 32; n > 0; --n) Random();
+    // Columns 1 to 6 only: the seventh never receives a random opening disc.
+    for (int i = 0; i < 3; ++i) btnNumbersClick(columnButtons_[static_cast<size_t>(Random() % 6)]);
+    suppressReply_ = false;
+    if (Item("miReSp")->isChecked()) RunComputerMove();
+}
+
+// --- Player modes, move now, cancel --------------------------------------------------
+
+void Tmainform::miGegnerClick(QAction* item) {
+    FocusKeyInput();
+    StartStopwatch();
+    item->setChecked(true);
+    currentModeItem_ = item;
+    QAction* miReRe = Item("miReRe");
+    if (Item("miReSp")->isChecked()) RunComputerMove();
+    // The computer plays both sides, game after game. A mode chosen inside the loop's
+    // event handling runs nested and ends the loop when it returns.
+    if (miReRe->isChecked() && !reReLoopRunning_) {
+        reReLoopRunning_ = true;
+        while (miReRe->isChecked() && CanCompute()) {
+            ProcessMessages();
+            if (!miReRe->isChecked() || !CanCompute()) break;
+            ClearHashTable(true);
+            RunComputerMove();
+            if (flags.abortSearch) break;
+            if (WinBlinkRunning() || game.gameOver || trevalk::pos.moveCount >= 42) {
+                while (ElapsedMs() < 500 && !closing_) {
+                    ProcessMessages();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                btnNewClick();
+            }
+            ProcessMessages();
+        }
+        reReLoopRunning_ = false;
+    }
+    auto* btnSpSp = client_->findChild<QToolButton*>("btnSpSp");
+    if (Item("miSpSp")->isChecked()) {
+        SetStatusText(Text("_twoplayers"));
+        flags.twoPlayerMode = true;
+        btnSpSp->setEnabled(false);
+    } else {
+        SetStatusText("");
+        flags.twoPlayerMode = false;
+        btnSpSp->setEnabled(true);
+    }
+}
+
+void Tmainform::btnSpSpClick() {
+    if (flags.computerThinking) flags.abortSearch = true;
+    miGegnerClick(Item("miSpSp"));
+}
+
+void Tmainform::miZiehenClick() {
+    FocusKeyInput();
+    if (flags.computerThinking) {
+        flags.abortSearch = true;
+        flags.moveNowRequested = true;
+        return;
+    }
+    if (Item("miReSp")->isChecked()) {
+        miGegnerClick(Item("miReSp"));
+    } else {
+        miGegnerClick(Item("miSpRe"));
+        RunComputerMove();
+    }
+}
+
+void Tmainform::btnForceMoveClick() {
+    FocusKeyInput();
+    miZiehenClick();
+}
+
+void Tmainform::btnCancelClick() { flags.abortSearch = true; }
+
+bool Tmainform::TwoPersonsMode() const { return Item("miSpSp")->isChecked(); }
+bool Tmainform::ComputerVsComputer() const { return Item("miReRe")->isChecked(); }
+bool Tmainform::WinBlinkRunning() const { return timeWin_->isActive(); }
+bool Tmainform::GameOver() const { return game.gameOver; }
+bool Tmainform::NoTimeLimit() const { return chkNoTime_->isChecked(); }
+
+void Tmainform::EnableGameControls(bool enabled) {
+    for (const char* name : {"miLoadPos", "miSavePos", "miOptions", "miGegner", "miNew", "mi3new"})
+        Item(name)->setEnabled(enabled);
+    for (const char* name : {"btnLoad", "btnSave", "btnBack", "btnNew", "btnSWe", "btnAllWins"})
+        client_->findChild<QToolButton*>(name)->setEnabled(enabled);
+    client_->findChild<QToolButton*>("btnCancel")->setEnabled(!enabled);
+}
+
+void Tmainform::SetBoardCursor(BoardCursor cursor) {
+    switch (cursor) {
+        case BoardCursor::Arrow: pnlBoard_->setCursor(Qt::ArrowCursor); break;
+        case BoardCursor::Cross: pnlBoard_->setCursor(Qt::CrossCursor); break;
+        case BoardCursor::Hourglass: pnlBoard_->setCursor(Qt::WaitCursor); break;
+    }
+}
+
+// --- Computations --------------------------------------------------------------------
+
+bool Tmainform::CanCompute() const { return !closing_ && tt.hashTable != nullptr; }
+
+void Tmainform::RunComputerMove() {
+    if (!CanCompute()) return;
+    ComputerMove(*this);
+    AfterComputation();
+}
+
+void Tmainform::AfterComputation() {
+    if (newGamePending_ && !flags.computerThinking && !closing_) {
+        newGamePending_ = false;
+        btnNewClick();
+    }
+}
+
+void Tmainform::miLoseClick(QAction* sender) {
+    FocusKeyInput();
+    if (flags.computerThinking || !CanCompute()) return;
+    flags.abortSearch = false;
+    LookForWinOrLoss(*this, sender->data().toInt() != 0);
+    AfterComputation();
+}
+
+void Tmainform::btnAllWinsClick() {
+    FocusKeyInput();
+    if (flags.computerThinking || !CanCompute()) return;
+    flags.abortSearch = false;
+    LookForWinOrLoss(*this, true);
+    AfterComputation();
+}
+
+void Tmainform::miTheoreticClick() {
+    if (flags.computerThinking || !CanCompute()) return;
+    RateAllMoves(*this);
+    AfterComputation();
+}
+
+// --- Transposition table and book ----------------------------------------------------
+
+void Tmainform::miHashClick(QAction* item) {
+    // Resizing under a running search would leave it with slots of the old size.
+    if (flags.computerThinking) return;
+    FocusKeyInput();
+    SetStatusText(Text("_inithash"));
+    ReleaseHashTable();
+    const int32_t asked = item->data().toInt();
+    int32_t exponent = asked;
+    TestMemory(exponent);
+    exponent = AllocateHashTable(exponent);
+    if (exponent != asked) {
+        seam_->ShowMessage(this, QCoreApplication::applicationName(),
+                           QString::fromStdString(Text("_Hashanpassung")),
+                           WindowSeam::Buttons::Ok);
+    }
+    item = HashItem(exponent);
+    ProcessMessages();
+    ClearHashTable(true);
+    SetStatusText(Text("_hashinit"));
+    item->setChecked(true);
+    const uint64_t megabytes = uint64_t{tt.hashSize} * sizeof(HashEntry) / 1048576;
+    const std::string size = megabytes == 0 ? " 0,5 MB" : std::to_string(megabytes) + " MB";
+    Item("miHashSize")->setText(QString::fromStdString(Text("_hashsize") + size));
+}
+
+void Tmainform::miDelHashClick() {
+    if (flags.computerThinking) return;
+    ClearHashTable(true);
+}
+
+void Tmainform::miBookClick() {
+    // The item has toggled its check mark when it was triggered.
+    settings.bookEnabled = Item("miBook")->isChecked();
+    SetStatusText(Text(settings.bookEnabled ? "_booken" : "_bookdis"));
+}
+
+}  // namespace trevalk

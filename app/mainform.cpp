@@ -1,0 +1,714 @@
+// Building the main window and its start-up and end. The game flow is in gameflow.cpp,
+// the position files in positionfile.cpp, the search display in searchdisplay.cpp.
+#include "mainform.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QBitmap>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include "board.h"
+#include "bookfiles.h"
+#include "displaytext.h"
+#include "hashtable.h"
+#include "messagetable.h"
+#include "stopwatch.h"
+#include "widgets.h"
+#include "windowseam.h"
+
+namespace trevalk {
+namespace {
+
+Tmainform* pumpWindow = nullptr;
+uint32_t pumpCountdown = 0;
+
+// The engine's hooks. The search calls the pump at every node; only every 64th call
+// looks at the clock, and the window runs its event loop when enough time has passed.
+void EnginePump() {
+    if (pumpCountdown != 0) {
+        --pumpCountdown;
+        return;
+    }
+    pumpCountdown = 63;
+    if (pumpWindow != nullptr) pumpWindow->PumpEvents();
+}
+
+void EngineStatus(const char* key) {
+    if (pumpWindow != nullptr) pumpWindow->SetStatusText(MessageText(key));
+}
+
+enum class Kind {
+    Panel,        // no bevel
+    LoweredPanel, // lowered inner bevel
+    RaisedPanel,  // raised inner bevel
+    HBevel,
+    VBevel,
+    ToolButton,
+    Button,
+    Label,
+    CentredLabel, // centred both ways, small underlined font
+    TitleLabel,   // centred at the top, small underlined font
+    Edit,
+    CheckBox,
+    Memo,
+    Picture,
+    UpDown,
+};
+
+// One control of the window: its name, kind, parent ("" for the client area),
+// position and size relative to the parent, caption and hint.
+struct ControlEntry {
+    const char* name;
+    Kind kind;
+    const char* parent;
+    int left, top, width, height;
+    const char* caption;
+    const char* hint;
+};
+
+// Every control of the window. The search rows and the board cells are added by code.
+constexpr ControlEntry kControls[] = {
+    {"Panel1", Kind::Panel, "", 0, 0, 466, 33, "", ""},
+    {"Bevel1", Kind::HBevel, "Panel1", 0, 0, 466, 2, "", ""},
+    {"Bevel2", Kind::HBevel, "Panel1", 0, 31, 466, 2, "", ""},
+    {"Bevel3", Kind::VBevel, "Panel1", 103, 4, 2, 25, "", ""},
+    {"Bevel4", Kind::VBevel, "Panel1", 207, 4, 2, 25, "", ""},
+    {"Bevel6", Kind::VBevel, "Panel1", 279, 4, 2, 25, "", ""},
+    {"Bevel5", Kind::VBevel, "Panel1", 319, 4, 2, 25, "", ""},
+    {"btnNew", Kind::ToolButton, "Panel1", 8, 4, 24, 24, "", "Neues Spiel"},
+    {"btnLoad", Kind::ToolButton, "Panel1", 40, 4, 24, 24, "", "Stellung laden"},
+    {"btnSave", Kind::ToolButton, "Panel1", 72, 4, 24, 24, "", "Stellung speichern"},
+    {"btnBack", Kind::ToolButton, "Panel1", 112, 4, 24, 24, "", "Zug zurücknehmen"},
+    {"btnZieh", Kind::ToolButton, "Panel1", 144, 4, 24, 24, "", "Berechnung starten"},
+    {"btnCancel", Kind::ToolButton, "Panel1", 176, 4, 24, 24, "", "Berechnung abbrechen"},
+    {"btnSWe", Kind::ToolButton, "Panel1", 216, 4, 25, 24, "", "alle Züge bewerten"},
+    {"btnAllWins", Kind::ToolButton, "Panel1", 248, 4, 24, 24, "", "alle Gewinnzüge suchen"},
+    {"btnSpSp", Kind::ToolButton, "Panel1", 288, 4, 24, 24, "2", "Zwei-Spieler-Modus"},
+    {"btnHelp", Kind::ToolButton, "Panel1", 328, 4, 24, 24, "", "Hilfe"},
+    {"btnExit", Kind::ToolButton, "Panel1", 360, 4, 24, 24, "", "Programmende"},
+
+    {"pnlBoard", Kind::LoweredPanel, "", 2, 36, 355, 305, "", ""},
+    {"btnForceMove", Kind::Button, "", 360, 342, 105, 20, "&ziehen", ""},
+
+    {"pnlMove", Kind::LoweredPanel, "", 360, 36, 105, 61, "", ""},
+    {"lblOnMove", Kind::TitleLabel, "pnlMove", 2, 4, 101, 14, "am Zuge", ""},
+    {"imgSmall", Kind::Picture, "pnlMove", 40, 28, 25, 25, "", ""},
+
+    {"pnlZeit", Kind::LoweredPanel, "", 360, 100, 105, 85, "", ""},
+    {"lblTimerpermove", Kind::TitleLabel, "pnlZeit", 2, 3, 101, 14, "Zeit pro Zug", ""},
+    {"lblHour", Kind::Label, "pnlZeit", 8, 18, 28, 13, "Std.", ""},
+    {"lblMin", Kind::Label, "pnlZeit", 36, 18, 28, 13, "Min.", ""},
+    {"lblSec", Kind::Label, "pnlZeit", 64, 18, 28, 13, "Sek.", ""},
+    {"edtHour", Kind::Edit, "pnlZeit", 8, 32, 24, 21, "00", ""},
+    {"edtMin", Kind::Edit, "pnlZeit", 36, 32, 24, 21, "00", ""},
+    {"edtSec", Kind::Edit, "pnlZeit", 64, 32, 24, 21, "10", ""},
+    {"spnSec", Kind::UpDown, "pnlZeit", 88, 32, 13, 21, "", ""},
+    {"chkNoTime", Kind::CheckBox, "pnlZeit", 8, 60, 92, 18, "unendlich", ""},
+
+    {"pnlInfo", Kind::LoweredPanel, "", 360, 187, 105, 26, "", ""},
+    {"lblInfo", Kind::CentredLabel, "pnlInfo", 1, 1, 103, 24, "Info", ""},
+
+    {"Panel4", Kind::RaisedPanel, "", 360, 214, 105, 127, "", ""},
+
+    {"pnlStatusOwner", Kind::Panel, "", 0, 364, 466, 19, "", ""},
+    {"pnlStatus", Kind::LoweredPanel, "pnlStatusOwner", 0, 0, 215, 19, "", ""},
+    {"pnlHVar", Kind::LoweredPanel, "pnlStatusOwner", 216, 0, 250, 19, "", ""},
+
+    {"edtFocus", Kind::Edit, "", -20, 344, 17, 21, "", ""},
+    {"mmoLog", Kind::Memo, "", 468, 36, 313, 325, "", ""},
+};
+
+// The seven rows of the search display: label field, default label, value field and
+// sample value.
+struct SearchRowEntry {
+    const char* labelName;
+    const char* label;
+    const char* valueName;
+    const char* value;
+};
+constexpr SearchRowEntry kSearchRows[7] = {
+    {"pnlZug1", " Zug", "pnlZug2", "3"},
+    {"pnlTiefe1", " Tiefe", "pnlTiefe2", "27.1/29"},
+    {"pnlWert1", " Wert", "pnlWert2", "967"},
+    {"pnlNodes1", " kKn.", "pnlNodes2", "3253264"},
+    {"pnlTime1", " Zeit", "pnlTime2", "1:05 h"},
+    {"pnlNodesPerSec1", " kKn/s", "pnlNodesPerSec2", "463"},
+    {"pnlHash1", " Hash", "pnlHash2", "100%"},
+};
+constexpr int kSearchRowHeight = 18;
+constexpr int kSearchLabelWidth = 38;
+constexpr int kSearchValueWidth = 65;
+
+// Menus and items. A "menu" entry opens a submenu; "-" is a separator.
+enum class MenuKind { Menu, Item, Check, Radio, Separator };
+struct MenuEntry {
+    const char* name;
+    const char* parent;  // "" for the menu bar
+    MenuKind kind;
+    const char* caption;
+    int tag;
+    bool checked;
+};
+constexpr MenuEntry kMenus[] = {
+    {"miFile", "", MenuKind::Menu, "&Datei", 0, false},
+    {"miNew", "miFile", MenuKind::Item, "&neues Spiel", 0, false},
+    {"mi3new", "miFile", MenuKind::Item, "neu mit &3 HZ", 0, false},
+    {"", "miFile", MenuKind::Separator, "", 0, false},
+    {"miLoadPos", "miFile", MenuKind::Item, "Stellung &laden...", 0, false},
+    {"miSavePos", "miFile", MenuKind::Item, "Stellung &speichern...", 0, false},
+    {"", "miFile", MenuKind::Separator, "", 0, false},
+    {"miExit", "miFile", MenuKind::Item, "b&eenden", 0, false},
+
+    {"miOptions", "", MenuKind::Menu, "&Optionen", 0, false},
+    {"miOpponent", "miOptions", MenuKind::Menu, "&Gegner", 0, false},
+    {"miSpRe", "miOpponent", MenuKind::Radio, "&Spieler - Rechner", 1, true},
+    {"miReSp", "miOpponent", MenuKind::Radio, "&Rechner - Spieler", 2, false},
+    {"miSpSp", "miOpponent", MenuKind::Radio, "S&pieler - Spieler", 3, false},
+    {"miReRe", "miOpponent", MenuKind::Radio, "R&echner - Rechner", 0, false},
+    {"miHashSize", "miOptions", MenuKind::Menu, "&Hashgröße = 7167 kB", 0, false},
+    {"miHash16", "miHashSize", MenuKind::Radio, "0,5 MB", 16, false},
+    {"miHash17", "miHashSize", MenuKind::Radio, "1 MB", 17, false},
+    {"miHash18", "miHashSize", MenuKind::Radio, "2 MB", 18, false},
+    {"miHash19", "miHashSize", MenuKind::Radio, "4 MB", 19, true},
+    {"miHash20", "miHashSize", MenuKind::Radio, "8 MB", 20, false},
+    {"miHash21", "miHashSize", MenuKind::Radio, "16 MB", 21, false},
+    {"miHash22", "miHashSize", MenuKind::Radio, "32 MB", 22, false},
+    {"miHash23", "miHashSize", MenuKind::Radio, "64 MB", 23, false},
+    {"miHash24", "miHashSize", MenuKind::Radio, "128 MB", 24, false},
+    {"miHash25", "miHashSize", MenuKind::Radio, "256 MB", 25, false},
+    {"miHash26", "miHashSize", MenuKind::Radio, "512 MB", 26, false},
+    {"miSelect", "miOptions", MenuKind::Menu, "Sel", 0, false},
+    {"miBook", "miOptions", MenuKind::Check, "&Buch", 0, true},
+    {"miLang", "miOptions", MenuKind::Menu, "S&prache", 0, false},
+    {"", "miOptions", MenuKind::Separator, "", 0, false},
+    {"miSaveSettings", "miOptions", MenuKind::Item, "Einstellungen &speichern", 0, false},
+    {"miSaveOnExit", "miOptions", MenuKind::Check, "beim &Beenden speichern", 0, true},
+
+    {"miGegner", "", MenuKind::Menu, "&Spiel", 0, false},
+    {"miBack", "miGegner", MenuKind::Item, "Zug &zurücknehmen", 0, false},
+    {"miZiehen", "miGegner", MenuKind::Item, "&ziehen", 0, false},
+    {"", "miGegner", MenuKind::Separator, "", 0, false},
+    {"miLook", "miGegner", MenuKind::Menu, "&spieltheoretischen Wert ermitteln", 0, false},
+    {"miWin", "miLook", MenuKind::Item, "suche &Gewinn", 1, false},
+    {"miLose", "miLook", MenuKind::Item, "suche &Verlust", 0, false},
+    {"miTheoretic", "miLook", MenuKind::Item, "&alle Züge bewerten", 0, false},
+    {"", "miGegner", MenuKind::Separator, "", 0, false},
+    {"miDelHash", "miGegner", MenuKind::Item, "&Hashtabelle löschen", 0, false},
+
+    {"miHilfe", "", MenuKind::Menu, "&Hilfe", 0, false},
+    {"miHelp", "miHilfe", MenuKind::Item, "&Inhalt", 0, false},
+    {"miTrevalkWebsite", "miHilfe", MenuKind::Item, "&Trevalk Webseite", 0, false},
+    {"", "miHilfe", MenuKind::Separator, "", 0, false},
+    {"miInfo", "miHilfe", MenuKind::Item, "In&fo", 0, false},
+};
+
+// The tool buttons that show a picture; each has a normal and a disabled drawing.
+constexpr const char* kPictureButtons[] = {"btnNew",  "btnLoad",    "btnSave", "btnBack",
+                                           "btnZieh", "btnCancel",  "btnSWe",  "btnAllWins",
+                                           "btnHelp", "btnExit"};
+
+// The window's font: close to the 8-point sans serif of the desktop it was drawn for,
+// 11 pixels high.
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"});
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont SmallUnderlinedFont() {
+    QFont font = WindowFont();
+    font.setPixelSize(10);
+    font.setUnderline(true);
+    return font;
+}
+
+// A picture drawn transparent where it has the colour of its bottom-left pixel, as the
+// side-to-move picture is shown.
+QPixmap Transparent(QPixmap picture) {
+    if (picture.isNull()) return picture;
+    const QImage image = picture.toImage();
+    const QColor key = image.pixelColor(0, image.height() - 1);
+    picture.setMask(picture.createMaskFromColor(key, Qt::MaskInColor));
+    return picture;
+}
+
+}  // namespace
+
+Tmainform::Tmainform() : Tmainform(Options{}) {}
+
+Tmainform::Tmainform(const Options& options) : options_(options) {
+    seam_ = options_.seam;
+    if (seam_ == nullptr) {
+        ownSeam_ = std::make_unique<QtWindowSeam>();
+        seam_ = ownSeam_.get();
+    }
+    folder_ = options_.folder.isEmpty() ? QCoreApplication::applicationDirPath() : options_.folder;
+    if (!folder_.endsWith('/')) folder_ += '/';
+
+    pumpWindow = this;
+    pumpCountdown = 0;
+    hooks.eventPump = EnginePump;
+    hooks.showStatus = EngineStatus;
+
+    setObjectName("mainform");
+    setFont(WindowFont());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle("Trevalk ");
+    BuildControls();
+    BuildMenus();
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    FormCreate();
+}
+
+Tmainform::~Tmainform() {
+    // FormDestroy.
+    if (Item("miSaveOnExit")->isChecked()) SaveSettings();
+    ReleaseHashTable();
+    if (pumpWindow == this) {
+        pumpWindow = nullptr;
+        hooks.eventPump = nullptr;
+        hooks.showStatus = nullptr;
+    }
+}
+
+void Tmainform::BuildControls() {
+    client_ = new QWidget(this);
+    client_->setObjectName("clientArea");
+    client_->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client_);
+
+    for (const ControlEntry& entry : kControls) {
+        QWidget* parent = entry.parent[0] == '\0' ? client_ : client_->findChild<QWidget*>(entry.parent);
+        Q_ASSERT(parent != nullptr);
+        QWidget* widget = nullptr;
+        const QString caption = QString::fromUtf8(entry.caption);
+        switch (entry.kind) {
+            case Kind::Panel:
+            case Kind::LoweredPanel:
+            case Kind::RaisedPanel:
+            case Kind::HBevel:
+            case Kind::VBevel: {
+                // Panels that show a text (the status lines) are labels with a frame.
+                QFrame* frame = (entry.name == std::string_view("pnlStatus") ||
+                                 entry.name == std::string_view("pnlHVar"))
+                                    ? new QLabel(parent)
+                                    : new QFrame(parent);
+                if (entry.kind == Kind::LoweredPanel) {
+                    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                } else if (entry.kind == Kind::RaisedPanel) {
+                    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+                } else if (entry.kind == Kind::HBevel) {
+                    frame->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+                } else if (entry.kind == Kind::VBevel) {
+                    frame->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+                }
+                frame->setLineWidth(1);
+                widget = frame;
+                break;
+            }
+            case Kind::ToolButton: {
+                auto* button = new QToolButton(parent);
+                button->setAutoRaise(true);
+                button->setFocusPolicy(Qt::NoFocus);
+                button->setText(caption);
+                button->setIconSize(QSize(18, 18));
+                widget = button;
+                break;
+            }
+            case Kind::Button: {
+                auto* button = new QPushButton(caption, parent);
+                button->setFocusPolicy(Qt::NoFocus);
+                widget = button;
+                break;
+            }
+            case Kind::Label:
+            case Kind::CentredLabel:
+            case Kind::TitleLabel: {
+                auto* label = new QLabel(caption, parent);
+                label->setTextFormat(Qt::PlainText);
+                if (entry.kind == Kind::CentredLabel) {
+                    label->setAlignment(Qt::AlignCenter);
+                    label->setFont(SmallUnderlinedFont());
+                } else if (entry.kind == Kind::TitleLabel) {
+                    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+                    label->setFont(SmallUnderlinedFont());
+                }
+                widget = label;
+                break;
+            }
+            case Kind::Edit: {
+                auto* edit = new QLineEdit(caption, parent);
+                edit->setMaxLength(entry.name == std::string_view("edtFocus") ? 32767 : 2);
+                widget = edit;
+                break;
+            }
+            case Kind::CheckBox:
+                widget = new QCheckBox(caption, parent);
+                widget->setFocusPolicy(Qt::NoFocus);
+                break;
+            case Kind::Memo: {
+                auto* memo = new QPlainTextEdit(parent);
+                QPalette palette = memo->palette();
+                palette.setColor(QPalette::Base, QColor(253, 254, 211));
+                memo->setPalette(palette);
+                widget = memo;
+                break;
+            }
+            case Kind::Picture:
+                widget = new PictureLabel(parent);
+                break;
+            case Kind::UpDown:
+                widget = new UpDown(parent);
+                break;
+        }
+        widget->setObjectName(entry.name);
+        widget->setGeometry(entry.left, entry.top, entry.width, entry.height);
+        if (entry.hint[0] != '\0') widget->setToolTip(QString::fromUtf8(entry.hint));
+    }
+
+    // The search display: seven rows of a label field and a value field.
+    QWidget* panel4 = client_->findChild<QWidget*>("Panel4");
+    for (int k = 0; k < 7; ++k) {
+        const SearchRowEntry& row = kSearchRows[k];
+        auto* label = new QLabel(QString::fromUtf8(row.label), panel4);
+        label->setObjectName(row.labelName);
+        label->setGeometry(1, k * kSearchRowHeight, kSearchLabelWidth, kSearchRowHeight);
+        auto* value = new QLabel(QString::fromUtf8(row.value), panel4);
+        value->setObjectName(row.valueName);
+        value->setGeometry(1 + kSearchLabelWidth, k * kSearchRowHeight, kSearchValueWidth,
+                           kSearchRowHeight);
+        value->setAlignment(Qt::AlignCenter);
+        for (QLabel* field : {label, value}) {
+            field->setTextFormat(Qt::PlainText);
+            field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        }
+        searchLabels_[static_cast<size_t>(k)] = label;
+        searchValues_[static_cast<size_t>(k)] = value;
+    }
+    LeftAlignSearchLabels();
+
+    pnlBoard_ = client_->findChild<QFrame*>("pnlBoard");
+    pnlBoard_->setCursor(Qt::CrossCursor);
+    // The one-pixel gaps between the cells show the board's dark blue.
+    QPalette boardPalette = pnlBoard_->palette();
+    boardPalette.setColor(QPalette::Window, QColor(14, 42, 110));
+    pnlBoard_->setPalette(boardPalette);
+    pnlBoard_->setAutoFillBackground(true);
+    imgSmall_ = client_->findChild<PictureLabel*>("imgSmall");
+    pnlStatus_ = client_->findChild<QLabel*>("pnlStatus");
+    pnlHVar_ = client_->findChild<QLabel*>("pnlHVar");
+    for (QLabel* line : {pnlStatus_, pnlHVar_}) {
+        line->setTextFormat(Qt::PlainText);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        line->setIndent(3);
+    }
+    edtFocus_ = client_->findChild<QLineEdit*>("edtFocus");
+    edtFocus_->installEventFilter(this);
+    edtSec_ = client_->findChild<QLineEdit*>("edtSec");
+    spnSec_ = client_->findChild<UpDown*>("spnSec");
+    spnSec_->SetRange(-1, 99);
+    spnSec_->SetPosition(10);
+    spnSec_->SetAssociate(edtSec_);
+    QPalette secPalette = edtSec_->palette();
+    secPalette.setColor(QPalette::Base, secPalette.color(QPalette::ToolTipBase));
+    edtSec_->setPalette(secPalette);
+    chkNoTime_ = client_->findChild<QCheckBox*>("chkNoTime");
+    mmoLog_ = client_->findChild<QPlainTextEdit*>("mmoLog");
+    btnForceMove_ = client_->findChild<QPushButton*>("btnForceMove");
+    auto* btnSpSp = client_->findChild<QToolButton*>("btnSpSp");
+    QFont twoFont = WindowFont();
+    twoFont.setPixelSize(13);
+    btnSpSp->setFont(twoFont);
+    QPalette twoPalette = btnSpSp->palette();
+    twoPalette.setColor(QPalette::ButtonText, Qt::black);
+    btnSpSp->setPalette(twoPalette);
+    client_->findChild<QToolButton*>("btnCancel")->setEnabled(false);
+
+    timeWin_ = new QTimer(this);
+    timeWin_->setObjectName("timeWin");
+    timeWin_->setInterval(150);
+}
+
+void Tmainform::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+    QActionGroup* modeGroup = new QActionGroup(this);
+    QActionGroup* hashGroup = new QActionGroup(this);
+    for (const MenuEntry& entry : kMenus) {
+        QMenu* parent = entry.parent[0] == '\0' ? nullptr : findChild<QMenu*>(entry.parent);
+        const QString caption = QString::fromUtf8(entry.caption);
+        if (entry.kind == MenuKind::Separator) {
+            parent->addSeparator();
+            continue;
+        }
+        if (entry.kind == MenuKind::Menu) {
+            QMenu* menu = parent == nullptr ? bar->addMenu(caption) : parent->addMenu(caption);
+            menu->setObjectName(entry.name);
+            menu->menuAction()->setObjectName(entry.name);
+            continue;
+        }
+        QAction* action = parent->addAction(caption);
+        action->setObjectName(entry.name);
+        action->setData(entry.tag);
+        if (entry.kind == MenuKind::Check || entry.kind == MenuKind::Radio) {
+            action->setCheckable(true);
+            action->setChecked(entry.checked);
+        }
+        if (entry.kind == MenuKind::Radio)
+            (std::string_view(entry.parent) == "miOpponent" ? modeGroup : hashGroup)->addAction(action);
+    }
+
+    // The time panel's context menu: which field the up-down control steps.
+    auto* popTime = new QMenu(this);
+    popTime->setObjectName("popTime");
+    QActionGroup* unitGroup = new QActionGroup(this);
+    for (const auto& [name, caption] : {std::pair{"miSec", "Sekunden"}, std::pair{"miMin", "Minuten"},
+                                        std::pair{"miHour", "Stunden"}}) {
+        QAction* action = popTime->addAction(QString::fromUtf8(caption));
+        action->setObjectName(name);
+        action->setCheckable(true);
+        action->setChecked(std::string_view(name) == "miSec");
+        unitGroup->addAction(action);
+    }
+    QWidget* pnlZeit = client_->findChild<QWidget*>("pnlZeit");
+    for (QWidget* widget : {pnlZeit, pnlZeit->findChild<QWidget*>("lblTimerpermove"),
+                            pnlZeit->findChild<QWidget*>("edtHour"),
+                            pnlZeit->findChild<QWidget*>("edtMin"), static_cast<QWidget*>(edtSec_),
+                            static_cast<QWidget*>(spnSec_)}) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this,
+                [widget, popTime](const QPoint& at) { popTime->popup(widget->mapToGlobal(at)); });
+    }
+}
+
+QAction* Tmainform::Item(const char* name) const { return findChild<QAction*>(name); }
+
+QAction* Tmainform::HashItem(int32_t exponent) const {
+    return Item(("miHash" + std::to_string(exponent)).c_str());
+}
+
+void Tmainform::LoadPictures() {
+    QStringList missing;
+    const auto load = [&](const QString& file) {
+        QPixmap picture;
+        if (!picture.load(folder_ + file)) missing << folder_ + file;
+        return picture;
+    };
+    picRed_ = load("Red.bmp");
+    picYellow_ = load("Yellow.bmp");
+    picEmpty_ = load("back.bmp");
+    picSmallRed_ = Transparent(load("smallr.bmp"));
+    picSmallYellow_ = Transparent(load("smally.bmp"));
+    for (const char* name : kPictureButtons) {
+        QIcon icon;
+        const QPixmap normal = load(QString(name) + ".png");
+        const QPixmap disabled = load(QString(name) + "-disabled.png");
+        if (!normal.isNull()) icon.addPixmap(normal, QIcon::Normal);
+        if (!disabled.isNull()) icon.addPixmap(disabled, QIcon::Disabled);
+        client_->findChild<QToolButton*>(name)->setIcon(icon);
+    }
+    const QPixmap windowIcon = load("Trevalk.png");
+    if (!windowIcon.isNull()) setWindowIcon(QIcon(windowIcon));
+    if (!missing.isEmpty()) {
+        // The program goes on with empty pictures in their places.
+        seam_->ShowMessage(this, QCoreApplication::applicationName(),
+                           QString::fromUtf8("Diese Bilddateien fehlen oder sind nicht lesbar; "
+                                             "an ihrer Stelle bleibt das Bild leer:\n") +
+                               missing.join('\n'),
+                           WindowSeam::Buttons::Ok);
+    }
+}
+
+void Tmainform::BuildBoard() {
+    const int s = pnlBoard_->width() / 7;
+    for (int c = 0; c < 7; ++c) {
+        for (int r = 0; r < 6; ++r) {
+            auto* cell = new PictureLabel(pnlBoard_);
+            const int tag = c * 6 + r;
+            cell->setObjectName(QString("cell%1").arg(tag));
+            cell->setProperty("tag", tag);
+            cell->setGeometry(c * s + 3, r * s + 3, s - 1, s - 1);
+            cell->SetPicture(picEmpty_);
+            cellImages_[static_cast<size_t>(tag)] = cell;
+            connect(cell, &PictureLabel::clicked, this, [this, cell] { BoardOnClick(cell); });
+        }
+        auto* button = new QPushButton(QString("&%1").arg(c + 1), client_);
+        button->setObjectName(QString("columnButton%1").arg(c + 1));
+        button->setProperty("tag", c);
+        button->setFocusPolicy(Qt::NoFocus);
+        const int height = btnForceMove_->height() >= 20 ? btnForceMove_->height() : 20;
+        button->setGeometry(c * s + 5, pnlBoard_->y() + pnlBoard_->height() + 1, s + 1, height);
+        columnButtons_[static_cast<size_t>(c)] = button;
+        connect(button, &QPushButton::clicked, this, [this, button] { btnNumbersClick(button); });
+    }
+}
+
+void Tmainform::ConnectHandlers() {
+    const auto onButton = [this](const char* name, void (Tmainform::*handler)()) {
+        connect(client_->findChild<QAbstractButton*>(name), &QAbstractButton::clicked, this,
+                [this, handler] { (this->*handler)(); });
+    };
+    const auto onItem = [this](const char* name, void (Tmainform::*handler)()) {
+        connect(Item(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    onButton("btnNew", &Tmainform::btnNewClick);
+    onButton("btnLoad", &Tmainform::btnLoadClick);
+    onButton("btnSave", &Tmainform::btnSaveClick);
+    onButton("btnBack", &Tmainform::miBackClick);
+    onButton("btnZieh", &Tmainform::btnForceMoveClick);
+    onButton("btnCancel", &Tmainform::btnCancelClick);
+    onButton("btnSWe", &Tmainform::miTheoreticClick);
+    onButton("btnAllWins", &Tmainform::btnAllWinsClick);
+    onButton("btnSpSp", &Tmainform::btnSpSpClick);
+    onButton("btnExit", &Tmainform::btnExitClick);
+    onButton("btnForceMove", &Tmainform::btnForceMoveClick);
+
+    onItem("miNew", &Tmainform::btnNewClick);
+    onItem("mi3new", &Tmainform::mi3newClick);
+    onItem("miLoadPos", &Tmainform::miLoadPosClick);
+    onItem("miSavePos", &Tmainform::miSavePosClick);
+    onItem("miExit", &Tmainform::btnExitClick);
+    onItem("miBook", &Tmainform::miBookClick);
+    onItem("miBack", &Tmainform::miBackClick);
+    onItem("miZiehen", &Tmainform::miZiehenClick);
+    onItem("miTheoretic", &Tmainform::miTheoreticClick);
+    onItem("miDelHash", &Tmainform::miDelHashClick);
+    onItem("miInfo", &Tmainform::miInfoClick);
+    for (const char* name : {"miSpRe", "miReSp", "miSpSp", "miReRe"}) {
+        QAction* item = Item(name);
+        connect(item, &QAction::triggered, this, [this, item] { miGegnerClick(item); });
+    }
+    for (int exponent = kMinHashIndex; exponent <= kMaxHashIndex; ++exponent) {
+        QAction* item = HashItem(exponent);
+        connect(item, &QAction::triggered, this, [this, item] { miHashClick(item); });
+    }
+    for (const char* name : {"miWin", "miLose"}) {
+        QAction* item = Item(name);
+        connect(item, &QAction::triggered, this, [this, item] { miLoseClick(item); });
+    }
+    connect(timeWin_, &QTimer::timeout, this, &Tmainform::timeWinTimer);
+}
+
+void Tmainform::FormCreate() {
+    LoadPictures();
+    imgSmall_->SetPicture(picSmallRed_);
+    currentModeItem_ = Item("miSpRe");
+    BuildBoard();
+    ConnectHandlers();
+    for (int c = 0; c <= 8; ++c) trevalk::pos.board[c][0] = trevalk::pos.board[c][7] = kBorder;
+    for (int r = 0; r <= 7; ++r) trevalk::pos.board[0][r] = trevalk::pos.board[8][r] = kBorder;
+    setWindowTitle(windowTitle() + kVersion);
+    LoadBook(folder_.toStdString());
+    btnNewClick();
+    ProcessMessages();
+}
+
+void Tmainform::FormShow() {
+    ProcessMessages();
+    LoadSettings();
+    ProcessMessages();
+    windowShown_ = true;
+    FocusKeyInput();
+}
+
+void Tmainform::LoadSettings() {
+    // The window's own German texts stand in for a language file: the texts are stored
+    // as a loaded language would store them, and the display is cleared as it is then.
+    LoadBuiltInGermanTexts();
+    SetStatusText("");
+    SetVariationText("");
+    ShowSearchInfo(BlankSearchInfo());
+    QAction* item = HashItem(options_.hashIndex < kMinHashIndex || options_.hashIndex > kMaxHashIndex
+                                 ? 21
+                                 : options_.hashIndex);
+    miHashClick(item);
+}
+
+void Tmainform::SaveSettings() {
+    // The window keeps no settings file yet; there is nothing to write.
+}
+
+void Tmainform::FormActivate() {
+    if (activatedOnce_) return;
+    activatedOnce_ = true;
+    spnSec_->move(edtSec_->x() + edtSec_->width() + 2, spnSec_->y());
+    for (QPushButton* button : columnButtons_)
+        button->resize(button->width(), btnForceMove_->height());
+}
+
+void Tmainform::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (windowShown_ || formShowRunning_) return;
+    formShowRunning_ = true;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    FormShow();
+    formShowRunning_ = false;
+}
+
+void Tmainform::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void Tmainform::closeEvent(QCloseEvent* event) {
+    // FormCloseQuery: a running computation stops; closing is always allowed.
+    flags.abortSearch = true;
+    closing_ = true;
+    event->accept();
+}
+
+void Tmainform::btnExitClick() {
+    flags.abortSearch = true;
+    closing_ = true;
+    seam_->ExitProgram(0);
+}
+
+void Tmainform::miInfoClick() {
+    FocusKeyInput();
+    seam_->ShowMessage(this, "Info",
+                       QString("Trevalk %1\nVier gewinnt: spielen und analysieren").arg(kVersion),
+                       WindowSeam::Buttons::Ok);
+}
+
+bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtFocus_ && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        for (const QChar key : text) edtFocusKeyPress(key);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tmainform::ProcessMessages() {
+    lastPumpMs_ = TickCount();
+    QCoreApplication::processEvents();
+}
+
+void Tmainform::PumpEvents() {
+    const uint32_t now = TickCount();
+    if (now - lastPumpMs_ < kPumpIntervalMs) return;
+    lastPumpMs_ = now;
+    QCoreApplication::processEvents();
+}
+
+std::string Tmainform::Text(const char* key) const { return MessageText(key); }
+
+}  // namespace trevalk

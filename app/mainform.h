@@ -1,0 +1,213 @@
+// The main window: menus, tool buttons, the board with its 42 cells and 7 column
+// buttons, the side-to-move picture, the time panel, the search display, the status
+// line, the hidden key field and the game log. The window owns the game flow: every
+// action is one of its event handlers, which keep the names of the window description
+// (btnNewClick, BoardOnClick, miBackClick, ...). The rules of the game live in
+// control/game.h, the computer's move and the analysis in control/; the handlers here
+// only decide when to call them and draw what they decide.
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "searchui.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace trevalk {
+
+class PictureLabel;
+class UpDown;
+class WindowSeam;
+
+class Tmainform : public QMainWindow, public SearchUi {
+    Q_OBJECT
+public:
+    struct Options {
+        // Folder of the pictures and book files; empty: the program's own folder.
+        QString folder;
+        // Dialogs, message boxes and the program's end; nullptr: the real ones.
+        WindowSeam* seam = nullptr;
+        // Exponent of the transposition table set up at the first showing.
+        int32_t hashIndex = 21;
+    };
+
+    explicit Tmainform(const Options& options);
+    Tmainform();
+    ~Tmainform() override;  // FormDestroy
+    Tmainform(const Tmainform&) = delete;
+    Tmainform& operator=(const Tmainform&) = delete;
+
+    static constexpr const char* kVersion = "1.3.4";
+    static constexpr int kClientWidth = 466;
+    static constexpr int kClientHeight = 383;
+
+    // The computer's time per move in hundredths of a second (10 s until the time entry
+    // sets it). The check box "unendlich" lifts the limit.
+    uint32_t timePerMove = 1000;
+
+    // --- Start-up and end ------------------------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void btnExitClick();
+    void miInfoClick();
+
+    // --- Board input -----------------------------------------------------------------
+    void BoardOnClick(PictureLabel* cell);
+    void btnNumbersClick(QPushButton* button);
+    void edtFocusKeyPress(QChar key);
+
+    // --- Game flow -------------------------------------------------------------------
+    void miBackClick();
+    void btnNewClick();
+    void mi3newClick();
+    void miGegnerClick(QAction* item);
+    void btnSpSpClick();
+    void miZiehenClick();
+    void btnForceMoveClick();
+    void btnCancelClick();
+    void timeWinTimer();
+
+    // --- Position files --------------------------------------------------------------
+    void miSavePosClick();
+    void miLoadPosClick();
+    void btnSaveClick() { miSavePosClick(); }
+    void btnLoadClick() { miLoadPosClick(); }
+
+    // --- Transposition table, book, analysis -----------------------------------------
+    void miHashClick(QAction* item);
+    void miDelHashClick();
+    void miBookClick();
+    void miLoseClick(QAction* sender);
+    void btnAllWinsClick();
+    void miTheoreticClick();
+
+    // --- Display and game operations -------------------------------------------------
+    void ShowPrincipalVariation();
+    void FocusKeyInput();
+    void ClearBoardView();
+    void ClearMoveList();
+    void LogGame(char mark);
+
+    // --- SearchUi --------------------------------------------------------------------
+    void SetStatusText(const std::string& text) override;
+    void SetVariationText(const std::string& text) override;
+    void ShowSearchInfo(const SearchInfo& texts) override;
+    void SetSearchField(int field, const std::string& text) override;
+    void LeftAlignSearchLabels() override;
+    void CenterSearchLabels() override;
+    void SetBoardCursor(BoardCursor cursor) override;
+    void EnableGameControls(bool enabled) override;
+    void PlayMove(int32_t column, int32_t row) override;
+    bool TwoPersonsMode() const override;
+    bool ComputerVsComputer() const override;
+    bool WinBlinkRunning() const override;
+    bool GameOver() const override;
+    uint32_t TimePerMove() const override { return timePerMove; }
+    bool NoTimeLimit() const override;
+    // Lets the window handle its pending events, at most once every few milliseconds:
+    // the search calls it at every node, and the check is far cheaper than the work.
+    void PumpEvents() override;
+    std::string Text(const char* key) const override;
+
+    // --- Access for the tests and the language loader --------------------------------
+    PictureLabel* Cell(int c, int r) const { return cellImages_[static_cast<size_t>(c * 6 + r)]; }
+    QPushButton* ColumnButton(int c) const { return columnButtons_[static_cast<size_t>(c)]; }
+    PictureLabel* SideToMovePicture() const { return imgSmall_; }
+    const QPixmap& picRed() const { return picRed_; }
+    const QPixmap& picYellow() const { return picYellow_; }
+    const QPixmap& picEmpty() const { return picEmpty_; }
+    const QPixmap& picSmallRed() const { return picSmallRed_; }
+    const QPixmap& picSmallYellow() const { return picSmallYellow_; }
+    QAction* CurrentModeItem() const { return currentModeItem_; }
+    QAction* Item(const char* name) const;  // a menu item or menu by name
+    bool WindowShown() const { return windowShown_; }
+    bool NewGamePending() const { return newGamePending_; }
+    // Minimum time between two runs of the event loop from PumpEvents.
+    static constexpr uint32_t kPumpIntervalMs = 5;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void BuildBoard();
+    void ConnectHandlers();
+    void LoadPictures();
+    // The settings of the run: the texts and the transposition table.
+    void LoadSettings();
+    void SaveSettings();
+
+    // Runs the computer's move or an analysis and then a new game asked for meanwhile.
+    void RunComputerMove();
+    void AfterComputation();
+    bool CanCompute() const;
+    // Ends the win blink with the line shown, as a new game does.
+    void StopWinBlink();
+    void ShowSideToMove();
+    // Lets the window handle every pending event now.
+    void ProcessMessages();
+    QAction* HashItem(int32_t exponent) const;
+
+    Options options_;
+    std::unique_ptr<WindowSeam> ownSeam_;
+    WindowSeam* seam_ = nullptr;
+    QString folder_;
+
+    QPixmap picRed_, picYellow_, picEmpty_, picSmallRed_, picSmallYellow_;
+    std::array<PictureLabel*, 42> cellImages_{};
+    std::array<QPushButton*, 7> columnButtons_{};
+    std::array<QLabel*, 7> searchLabels_{};
+    std::array<QLabel*, 7> searchValues_{};
+
+    QWidget* client_ = nullptr;
+    QFrame* pnlBoard_ = nullptr;
+    PictureLabel* imgSmall_ = nullptr;
+    QLabel* pnlStatus_ = nullptr;
+    QLabel* pnlHVar_ = nullptr;
+    QLineEdit* edtFocus_ = nullptr;
+    QLineEdit* edtSec_ = nullptr;
+    UpDown* spnSec_ = nullptr;
+    QCheckBox* chkNoTime_ = nullptr;
+    QPlainTextEdit* mmoLog_ = nullptr;
+    QPushButton* btnForceMove_ = nullptr;
+    QTimer* timeWin_ = nullptr;
+    QAction* currentModeItem_ = nullptr;
+
+    // Game state of the window.
+    bool suppressReply_ = false;
+    bool blinkVisible_ = false;
+    int32_t blinkCount_ = 0;
+    QPixmap lastDiscPicture_;
+    bool firstNewGame_ = true;
+    bool windowShown_ = false;
+    bool activatedOnce_ = false;
+    bool formShowRunning_ = false;
+    bool newGamePending_ = false;  // a new game asked for while a computation ran
+    bool closing_ = false;         // the window is closing: start no computation
+    bool reReLoopRunning_ = false;
+    uint64_t gameChanges_ = 0;     // counts moves, take-backs, new games and loads
+    uint32_t lastPumpMs_ = 0;
+};
+
+}  // namespace trevalk

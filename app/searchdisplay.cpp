@@ -1,0 +1,56 @@
+// The search display: the information line, the principal-variation line and the seven
+// label/value rows of the search figures.
+#include <QLabel>
+
+#include "displaytext.h"
+#include "mainform.h"
+
+namespace trevalk {
+namespace {
+
+// Row of the display (0..6) that shows each text of ShowSearchInfo, whose order is
+// move, value, depth, time, nodes, speed, hash; the rows read move, depth, value,
+// nodes, time, speed, hash.
+constexpr int kRowOfText[7] = {0, 2, 1, 4, 3, 5, 6};
+
+}  // namespace
+
+void Tmainform::SetStatusText(const std::string& text) {
+    pnlStatus_->setText(QString::fromStdString(text));
+}
+
+void Tmainform::SetVariationText(const std::string& text) {
+    pnlHVar_->setText(QString::fromStdString(text));
+}
+
+void Tmainform::ShowSearchInfo(const SearchInfo& texts) {
+    // Each text is label ":" value: the label field shows a blank and the text before
+    // the first colon, the value field at most 255 characters after it. A text without
+    // a colon goes whole into the value field.
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QString text = QString::fromStdString(texts[i]);
+        const qsizetype colon = text.indexOf(':');
+        const size_t row = static_cast<size_t>(kRowOfText[i]);
+        searchLabels_[row]->setText(" " + (colon > 0 ? text.left(colon) : QString()));
+        searchValues_[row]->setText(text.mid(colon + 1, 255));
+    }
+}
+
+void Tmainform::SetSearchField(int field, const std::string& text) {
+    if (field < 1 || field > 7) return;
+    searchValues_[static_cast<size_t>(field - 1)]->setText(QString::fromStdString(text));
+}
+
+void Tmainform::LeftAlignSearchLabels() {
+    for (QLabel* label : searchLabels_) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void Tmainform::CenterSearchLabels() {
+    for (QLabel* label : searchLabels_) label->setAlignment(Qt::AlignCenter);
+}
+
+void Tmainform::ShowPrincipalVariation() {
+    SetVariationText(PrincipalVariationText(Text("_Hauptvariante")));
+}
+
+}  // namespace trevalk

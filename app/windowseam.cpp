@@ -1,0 +1,38 @@
+#include "windowseam.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace trevalk {
+
+QString QtWindowSeam::GetOpenFileName(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+QString QtWindowSeam::GetSaveFileName(QWidget* parent, const QString& filter) {
+    // No confirmation: an existing file is replaced, as the save command promises.
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+void QtWindowSeam::ShowMessage(QWidget* parent, const QString& title, const QString& text,
+                               Buttons buttons) {
+    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? QCoreApplication::applicationName()
+                                                          : title,
+                    text,
+                    buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                 : QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+void QtWindowSeam::ExitProgram(int status) {
+    // exit() ends a running main loop; the queued call also covers a request made
+    // before the main loop has started.
+    QCoreApplication::exit(status);
+    QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
+}
+
+}  // namespace trevalk

@@ -1,0 +1,39 @@
+// What the main window asks of the desktop that a test cannot let happen for real: the
+// modal file dialogs, message boxes and ending the program. The window reaches them only
+// through this interface; QtWindowSeam is the real one, tests put in their own.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace trevalk {
+
+class WindowSeam {
+public:
+    virtual ~WindowSeam() = default;
+
+    // Modal file dialogs with a Qt filter string ("Name (*.ext);;..."). The empty
+    // string when the user cancels.
+    virtual QString GetOpenFileName(QWidget* parent, const QString& filter) = 0;
+    virtual QString GetSaveFileName(QWidget* parent, const QString& filter) = 0;
+
+    enum class Buttons { Ok, OkCancel };
+    // A modal message box; the answer is not needed by any caller.
+    virtual void ShowMessage(QWidget* parent, const QString& title, const QString& text,
+                             Buttons buttons) = 0;
+
+    // Ends the program with status as soon as the running handlers have returned.
+    virtual void ExitProgram(int status) = 0;
+};
+
+class QtWindowSeam : public WindowSeam {
+public:
+    QString GetOpenFileName(QWidget* parent, const QString& filter) override;
+    QString GetSaveFileName(QWidget* parent, const QString& filter) override;
+    void ShowMessage(QWidget* parent, const QString& title, const QString& text,
+                     Buttons buttons) override;
+    void ExitProgram(int status) override;
+};
+
+}  // namespace trevalk

@@ -1,0 +1,236 @@
+#include "app_test_support.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+
+#include "bitboard.h"
+#include "game.h"
+#include "hashtable.h"
+#include "keys.h"
+#include "messagetable.h"
+#include "state.h"
+#include "widgets.h"
+
+namespace trevalk::testing {
+
+QString FakeSeam::GetOpenFileName(QWidget*, const QString& filter) {
+    filters.push_back(filter);
+    if (openAnswers.empty()) return QString();
+    const QString answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+}
+
+QString FakeSeam::GetSaveFileName(QWidget*, const QString& filter) {
+    filters.push_back(filter);
+    if (saveAnswers.empty()) return QString();
+    const QString answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+void FakeSeam::ShowMessage(QWidget*, const QString& title, const QString& text, Buttons buttons) {
+    messages.push_back({title, text, buttons});
+}
+
+void FakeSeam::ExitProgram(int status) {
+    EXPECT_EQ(status, 0);
+    ++exitRequests;
+}
+
+namespace {
+
+// Four in a row anywhere on a 7 x 6 grid, written independently of the game code.
+bool HasFour(const int32_t grid[7][6]) {
+    static constexpr int directions[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (int c = 0; c < 7; ++c)
+        for (int r = 0; r < 6; ++r) {
+            const int32_t v = grid[c][r];
+            if (v == 0) continue;
+            for (const auto& d : directions) {
+                int i = 1;
+                for (; i < 4; ++i) {
+                    const int cc = c + i * d[0], rr = r + i * d[1];
+                    if (cc < 0 || cc >= 7 || rr < 0 || rr >= 6 || grid[cc][rr] != v) break;
+                }
+                if (i == 4) return true;
+            }
+        }
+    return false;
+}
+
+}  // namespace
+
+std::string MoveString() {
+    std::string moves;
+    for (int i = 0; i < 42 && game.moveList[i][0] != 0; ++i)
+        moves += static_cast<char>('0' + game.moveList[i][0]);
+    return moves;
+}
+
+::testing::AssertionResult AgreesWithReplay(const Tmainform& form) {
+    if (flags.computerThinking) return ::testing::AssertionFailure() << "a computation still runs";
+    // grid[c][r]: r = 0 is the top row, as the window counts.
+    int32_t grid[7][6] = {};
+    int height[7] = {};
+    uint32_t lock = keyTables.emptyLockKey, index = keyTables.emptyIndexKey,
+             mirror = keyTables.emptyLockKey;
+    const int count = trevalk::pos.moveCount;
+    if (count > 42) return ::testing::AssertionFailure() << "moveCount " << count;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t c1 = game.moveList[i][0], r1 = game.moveList[i][1];
+        if (c1 < 1 || c1 > 7)
+            return ::testing::AssertionFailure() << "move " << i << " has column " << c1;
+        const int c = static_cast<int>(c1) - 1;
+        if (height[c] == 6) return ::testing::AssertionFailure() << "move " << i << " into a full column";
+        const int r = 5 - height[c]++;
+        if (r1 != static_cast<uint32_t>(r + 1))
+            return ::testing::AssertionFailure() << "move " << i << " records row " << r1 << ", lands on " << r + 1;
+        if (HasFour(grid)) return ::testing::AssertionFailure() << "move " << i << " follows a line of four";
+        const bool yellow = i % 2 == 0;
+        grid[c][r] = yellow ? kYellow : kRed;
+        const int ci = yellow ? 1 : 0;
+        lock ^= lockRandom[ci][c][r];
+        index ^= indexRandom[ci][c][r];
+        mirror ^= lockRandom[ci][6 - c][r];
+    }
+    for (int i = count; i < 42; ++i)
+        if (game.moveList[i][0] != 0 || game.moveList[i][1] != 0)
+            return ::testing::AssertionFailure() << "move list entry " << i << " is not empty";
+
+    const Position& p = trevalk::pos;
+    for (int c = 0; c < 7; ++c) {
+        for (int r = 0; r < 6; ++r)
+            if (p.board[c + 1][r + 1] != grid[c][r])
+                return ::testing::AssertionFailure()
+                       << "board at column " << c + 1 << " row " << r + 1 << " is "
+                       << p.board[c + 1][r + 1] << ", replay gives " << grid[c][r];
+        if (p.freeRow[c + 1] != 6 - height[c])
+            return ::testing::AssertionFailure() << "freeRow[" << c + 1 << "] is " << p.freeRow[c + 1]
+                                                 << ", replay gives " << 6 - height[c];
+    }
+    for (int c = 0; c <= 8; ++c)
+        for (int r = 0; r <= 7; ++r)
+            if ((c == 0 || c == 8 || r == 0 || r == 7) && p.board[c][r] != kBorder)
+                return ::testing::AssertionFailure() << "border cell " << c << "," << r << " changed";
+    uint64_t yellowBits = 0, redBits = 0;
+    for (int c = 0; c < 7; ++c)
+        for (int r = 0; r < 6; ++r) {
+            const uint64_t bit = SquareBit(c + 1, r + 1);
+            if (grid[c][r] == kYellow) yellowBits |= bit;
+            if (grid[c][r] == kRed) redBits |= bit;
+        }
+    if (p.pieces[1] != yellowBits || p.pieces[0] != redBits)
+        return ::testing::AssertionFailure() << "bitboards differ from the board";
+    if (p.lockKey != lock || p.indexKey != index || p.mirrorKey != mirror)
+        return ::testing::AssertionFailure() << "position keys differ from the replay";
+    if (p.yellowToMove != (count % 2 == 0))
+        return ::testing::AssertionFailure() << "side to move does not follow the move count";
+    if (p.startColour != kYellow) return ::testing::AssertionFailure() << "startColour " << p.startColour;
+    if (game.gameOver != HasFour(grid))
+        return ::testing::AssertionFailure() << "gameOver is " << game.gameOver << " for this board";
+
+    // The view: cells show the board (apart from the blinking line), the indicator the
+    // side to move.
+    for (int c = 0; c < 7; ++c)
+        for (int r = 0; r < 6; ++r) {
+            const QPixmap& expected = grid[c][r] == kYellow ? form.picYellow()
+                                      : grid[c][r] == kRed  ? form.picRed()
+                                                            : form.picEmpty();
+            if (form.WinBlinkRunning() && grid[c][r] != 0) continue;
+            if (form.Cell(c, r)->Picture().cacheKey() != expected.cacheKey())
+                return ::testing::AssertionFailure() << "cell " << c << "," << r << " shows the wrong picture";
+        }
+    const QPixmap& indicator = p.yellowToMove ? form.picSmallYellow() : form.picSmallRed();
+    if (form.SideToMovePicture()->Picture().cacheKey() != indicator.cacheKey())
+        return ::testing::AssertionFailure() << "side-to-move picture is wrong";
+    return ::testing::AssertionSuccess();
+}
+
+void WindowTest::SetUp() {
+    ResetEngine();
+    ClearMessageTexts();
+    ASSERT_TRUE(tempDir.isValid());
+    MakeWindow();
+}
+
+void WindowTest::TearDown() { form.reset(); }
+
+void WindowTest::MakeWindow(const QString& folder, bool show) {
+    form.reset();
+    Tmainform::Options options;
+    options.folder = folder;
+    options.seam = &seam;
+    options.hashIndex = 16;
+    form = std::make_unique<Tmainform>(options);
+    form->timePerMove = 1;
+    if (show) form->show();
+}
+
+void WindowTest::ClickCell(int c, int r) { QTest::mouseClick(form->Cell(c, r), Qt::LeftButton); }
+
+void WindowTest::ClickColumnButton(int c) { QTest::mouseClick(form->ColumnButton(c), Qt::LeftButton); }
+
+void WindowTest::ClickButton(const char* name) {
+    QAbstractButton* button = Button(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WindowTest::Key(char key) {
+    QTest::keyClick(form->findChild<QLineEdit*>("edtFocus"), key);
+}
+
+bool WindowTest::ItemEnabled(const char* name) const {
+    QAction* item = form->Item(name);
+    if (item == nullptr || !item->isEnabled()) return false;
+    for (QObject* o = item->parent(); o != nullptr; o = o->parent())
+        if (auto* menu = qobject_cast<QMenu*>(o); menu != nullptr && !menu->menuAction()->isEnabled())
+            return false;
+    return true;
+}
+
+bool WindowTest::Trigger(const char* name) {
+    if (!ItemEnabled(name)) return false;
+    form->Item(name)->trigger();
+    return true;
+}
+
+void WindowTest::PlayTwoPersons(const std::string& moves) {
+    if (!form->Item("miSpSp")->isChecked()) {
+        ASSERT_TRUE(Trigger("miSpSp"));
+    }
+    for (const char m : moves) Key(m);
+}
+
+QAbstractButton* WindowTest::Button(const char* name) const {
+    return form->findChild<QAbstractButton*>(name);
+}
+
+QLabel* WindowTest::Label(const char* name) const { return form->findChild<QLabel*>(name); }
+
+QString WindowTest::Status() const { return Label("pnlStatus")->text(); }
+QString WindowTest::Variation() const { return Label("pnlHVar")->text(); }
+
+std::shared_ptr<bool> WindowTest::WhileThinking(std::function<void()> action, uint64_t minNodes) {
+    auto ran = std::make_shared<bool>(false);
+    auto* timer = new QTimer(form.get());
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ran, action, minNodes] {
+        if (!flags.computerThinking || search.nodeCount < minNodes) return;
+        timer->stop();
+        *ran = true;
+        action();
+        timer->deleteLater();
+    });
+    timer->start();
+    return ran;
+}
+
+}  // namespace trevalk::testing

@@ -1,0 +1,332 @@
+// The game flow: the computer's replies, the end of a game, the win blink, take-back,
+// new game, the player modes, move now and cancel, and the engine commands.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "app_test_support.h"
+#include "game.h"
+#include "hashtable.h"
+#include "state.h"
+#include "widgets.h"
+
+namespace trevalk::testing {
+namespace {
+
+// A drawn game: 42 moves and no line of four.
+constexpr const char* kDrawnGame = "746336637473574166457736351524215222121451";
+
+class GameFlowTest : public WindowTest {
+protected:
+    QString LastLogLine() const {
+        const QString log = form->findChild<QPlainTextEdit*>("mmoLog")->toPlainText();
+        return log.split('\n').last();
+    }
+    // A midgame position without threats, searched without the book and without a time
+    // limit: only the user's command ends the computer's search.
+    void PrepareEndlessSearch() {
+        ASSERT_TRUE(Trigger("miBook"));
+        form->findChild<QCheckBox*>("chkNoTime")->setChecked(true);
+        PlayTwoPersons("4453");
+        ASSERT_TRUE(Trigger("miSpRe"));
+    }
+};
+
+TEST_F(GameFlowTest, APersonsMoveIsAnsweredByTheComputer) {
+    ClickCell(3, 0);
+    ASSERT_EQ(trevalk::pos.moveCount, 2);
+    EXPECT_EQ(game.moveList[0][0], 4u);
+    EXPECT_TRUE(Status().startsWith("Mein Zug: "));
+    EXPECT_TRUE(Status().endsWith(QString::number(game.moveList[1][0])));
+    EXPECT_TRUE(Button("btnBack")->isEnabled());
+    EXPECT_FALSE(Button("btnCancel")->isEnabled());
+    EXPECT_EQ(form->findChild<QWidget*>("pnlBoard")->cursor().shape(), Qt::CrossCursor);
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, TheComputerTakesAnImmediateWinAndDoesNotAnswerAWinningMove) {
+    // Yellow (the person) has three in column 1; red to move would block, so let the
+    // computer play yellow: take back to yellow to move with three in a row.
+    PlayTwoPersons("121314");
+    ASSERT_TRUE(Trigger("miSpRe"));
+    ASSERT_TRUE(Trigger("miZiehen"));  // the computer plays for yellow and wins
+    EXPECT_EQ(MoveString(), "1213141");
+    EXPECT_TRUE(game.gameOver);
+    EXPECT_EQ(Status(), "Gelb gewinnt!");
+    EXPECT_EQ(LastLogLine(), "1213141+");
+
+    ASSERT_TRUE(Trigger("miNew"));
+    PlayTwoPersons("121314");
+    ASSERT_TRUE(Trigger("miSpRe"));
+    ClickCell(0, 0);  // the person's winning move: no reply
+    EXPECT_EQ(MoveString(), "1213141");
+    EXPECT_TRUE(form->WinBlinkRunning());
+}
+
+TEST_F(GameFlowTest, EndsOfGameAreAnnouncedAndLogged) {
+    struct Case {
+        const char* moves;
+        const char* status;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"1213141", "Gelb gewinnt!", "1213141+"},
+        {"71213141", "Rot gewinnt!", "71213141-"},
+        {kDrawnGame, "Unentschieden!", "746336637473574166457736351524215222121451="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        ASSERT_TRUE(Trigger("miNew"));
+        PlayTwoPersons(c.moves);
+        EXPECT_EQ(MoveString(), c.moves);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(LastLogLine(), c.logLine);
+        EXPECT_TRUE(AgreesWithReplay(*form));
+    }
+}
+
+TEST_F(GameFlowTest, TheWinBlinkRunsEightTicksAndEndsVisible) {
+    PlayTwoPersons("2233445");  // yellow: 2, 3, 4, 5 on the bottom row
+    ASSERT_TRUE(form->WinBlinkRunning());
+    EXPECT_EQ(form->findChild<QWidget*>("pnlBoard")->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(Label("pnlZug2")->text(), " ");
+    const int line[4] = {1, 2, 3, 4};  // columns of the line, bottom row
+    for (int tick = 1; tick <= 8; ++tick) {
+        form->timeWinTimer();
+        const QPixmap& shown = tick % 2 == 1 ? form->picEmpty() : form->picYellow();
+        for (const int c : line)
+            EXPECT_EQ(form->Cell(c, 5)->Picture().cacheKey(), shown.cacheKey()) << "tick " << tick;
+        EXPECT_EQ(form->WinBlinkRunning(), tick < 8) << "tick " << tick;
+        EXPECT_EQ(Button("btnBack")->isEnabled(), tick == 8) << "tick " << tick;
+    }
+    EXPECT_TRUE(form->Item("miBack")->isEnabled());
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, ANewGameDuringTheBlinkStopsItAndLeavesTakeBackUsable) {
+    PlayTwoPersons("2233445");
+    form->timeWinTimer();  // the line is hidden now
+    ASSERT_TRUE(Trigger("miNew"));
+    EXPECT_FALSE(form->WinBlinkRunning());
+    EXPECT_TRUE(form->Item("miBack")->isEnabled());
+    EXPECT_TRUE(Button("btnBack")->isEnabled());
+    EXPECT_EQ(Status(), "Neues Spiel");
+    PlayTwoPersons("45");
+    Key('b');
+    EXPECT_EQ(MoveString(), "4");
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, TakeBackRules) {
+    // Nothing to take back on an empty board.
+    Key('b');
+    EXPECT_EQ(trevalk::pos.moveCount, 0);
+
+    // After a win nothing is taken back, also once the blink has ended.
+    PlayTwoPersons("1213141");
+    for (int tick = 0; tick < 8; ++tick) form->timeWinTimer();
+    Key('b');
+    ClickButton("btnBack");
+    EXPECT_EQ(MoveString(), "1213141");
+
+    // After a drawn full board the 42nd disc comes off.
+    ASSERT_TRUE(Trigger("miNew"));
+    PlayTwoPersons(kDrawnGame);
+    ASSERT_TRUE(Trigger("miBack"));
+    EXPECT_EQ(MoveString(), std::string(kDrawnGame).substr(0, 41));
+    EXPECT_EQ(Status(), QString::fromUtf8("Zug zurückgenommen"));
+    EXPECT_TRUE(AgreesWithReplay(*form));
+
+    // Against the computer two take-backs return the person's colour and keys.
+    ASSERT_TRUE(Trigger("miNew"));
+    ASSERT_TRUE(Trigger("miSpRe"));
+    const uint32_t lock = trevalk::pos.lockKey, index = trevalk::pos.indexKey,
+                   mirror = trevalk::pos.mirrorKey;
+    ClickCell(2, 0);
+    ASSERT_EQ(trevalk::pos.moveCount, 2);
+    Key('b');
+    EXPECT_FALSE(trevalk::pos.yellowToMove);
+    Key('b');
+    EXPECT_TRUE(trevalk::pos.yellowToMove);
+    EXPECT_EQ(trevalk::pos.moveCount, 0);
+    EXPECT_EQ(trevalk::pos.lockKey, lock);
+    EXPECT_EQ(trevalk::pos.indexKey, index);
+    EXPECT_EQ(trevalk::pos.mirrorKey, mirror);
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, CancelDuringASearchPlaysNothing) {
+    PrepareEndlessSearch();
+    auto ran = WhileThinking([this] { ClickButton("btnCancel"); }, 50000);
+    ClickCell(0, 5);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(MoveString(), "44531");
+    EXPECT_FALSE(trevalk::pos.yellowToMove);
+    EXPECT_EQ(Status(), "");
+    EXPECT_TRUE(Button("btnNew")->isEnabled());
+    EXPECT_FALSE(Button("btnCancel")->isEnabled());
+    EXPECT_EQ(form->findChild<QWidget*>("pnlBoard")->cursor().shape(), Qt::CrossCursor);
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, MoveNowDuringASearchPlaysTheBestMoveSoFar) {
+    PrepareEndlessSearch();
+    auto ran = WhileThinking([this] { ClickButton("btnZieh"); }, 50000);
+    ClickCell(0, 5);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(trevalk::pos.moveCount, 6);
+    EXPECT_TRUE(Status().startsWith("Mein Zug: "));
+    EXPECT_FALSE(flags.moveNowRequested);
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, ANewGameByKeyDuringASearchFollowsWhenTheSearchHasReturned) {
+    PrepareEndlessSearch();
+    bool pendingInside = false;
+    auto ran = WhileThinking(
+        [this, &pendingInside] {
+            Key('n');
+            // Still inside the search: the board is left to it for now.
+            pendingInside = form->NewGamePending() && flags.computerThinking;
+        },
+        50000);
+    ClickCell(0, 5);
+    EXPECT_TRUE(*ran);
+    EXPECT_TRUE(pendingInside);
+    EXPECT_FALSE(form->NewGamePending());
+    EXPECT_EQ(trevalk::pos.moveCount, 0);
+    EXPECT_EQ(Status(), "Neues Spiel");
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, TheTwoPersonsButtonStopsASearchAndChoosesTheMode) {
+    PrepareEndlessSearch();
+    auto ran = WhileThinking([this] { ClickButton("btnSpSp"); }, 50000);
+    ClickCell(0, 5);
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(MoveString(), "44531");
+    EXPECT_TRUE(form->Item("miSpSp")->isChecked());
+    EXPECT_EQ(Status(), "Zwei-Spieler-Modus");
+    EXPECT_FALSE(Button("btnSpSp")->isEnabled());
+    ClickCell(0, 5);  // now the other person moves
+    EXPECT_EQ(MoveString(), "445311");
+}
+
+TEST_F(GameFlowTest, MoveNowLeavesTheTwoPersonsModeAndLetsTheComputerPlay) {
+    PlayTwoPersons("44");
+    ClickButton("btnForceMove");
+    EXPECT_TRUE(form->Item("miSpRe")->isChecked());
+    EXPECT_EQ(trevalk::pos.moveCount, 3);
+    EXPECT_TRUE(Button("btnSpSp")->isEnabled());
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, ComputerFirstMovesAtOnceAndAfterEveryNewGame) {
+    ASSERT_TRUE(Trigger("miReSp"));
+    EXPECT_EQ(trevalk::pos.moveCount, 1);
+    ClickCell(3, 0);
+    EXPECT_EQ(trevalk::pos.moveCount, 3);
+    ASSERT_TRUE(Trigger("miNew"));
+    EXPECT_EQ(trevalk::pos.moveCount, 1);
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, NewGameWithThreeRandomMoves) {
+    for (int run = 0; run < 25; ++run) {
+        ASSERT_TRUE(Trigger("mi3new"));
+        ASSERT_EQ(trevalk::pos.moveCount, 3) << "run " << run;
+        EXPECT_EQ(MoveString().find('7'), std::string::npos) << MoveString();
+        EXPECT_FALSE(trevalk::pos.yellowToMove);
+        EXPECT_TRUE(AgreesWithReplay(*form));
+    }
+    // Only "Rechner - Spieler" lets the computer play the fourth move.
+    ASSERT_TRUE(Trigger("miSpSp"));
+    ASSERT_TRUE(Trigger("mi3new"));
+    EXPECT_EQ(trevalk::pos.moveCount, 3);
+    ASSERT_TRUE(Trigger("miReSp"));  // moves at once for red
+    ASSERT_EQ(trevalk::pos.moveCount, 4);
+    ASSERT_TRUE(Trigger("mi3new"));
+    EXPECT_EQ(trevalk::pos.moveCount, 4);
+    EXPECT_EQ(MoveString().substr(0, 3).find('7'), std::string::npos);
+}
+
+TEST_F(GameFlowTest, ComputerAgainstComputerPlaysGameAfterGame) {
+    // Let the first game end, then cancel a search of the second.
+    bool secondGameSeen = false;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString log = form->findChild<QPlainTextEdit*>("mmoLog")->toPlainText();
+        if (!log.isEmpty() && flags.computerThinking) {
+            secondGameSeen = true;
+            ClickButton("btnCancel");
+        }
+    });
+    // A game of 42 moves would end in "="; a win in "+" or "-". Either way a line appears.
+    watch.start();
+    ASSERT_TRUE(Trigger("miReRe"));
+    watch.stop();
+    EXPECT_TRUE(secondGameSeen);
+    const QString log = form->findChild<QPlainTextEdit*>("mmoLog")->toPlainText();
+    EXPECT_EQ(log.count('\n'), 0) << log.toStdString();  // exactly one finished game
+    EXPECT_TRUE(log.endsWith('+') || log.endsWith('-') || log.endsWith('='));
+    EXPECT_TRUE(form->Item("miReRe")->isChecked());
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, AnalysisCommandsShowVerdictsAndResults) {
+    // Yellow to move wins at once in column 1; red's three on the bottom row win at
+    // column 5 after any other move but the block.
+    PlayTwoPersons("121314");
+    ASSERT_TRUE(Trigger("miTheoretic"));
+    const char* rows[7][2] = {{"pnlZug1", "pnlZug2"},     {"pnlTiefe1", "pnlTiefe2"},
+                              {"pnlWert1", "pnlWert2"},   {"pnlNodes1", "pnlNodes2"},
+                              {"pnlTime1", "pnlTime2"},   {"pnlNodesPerSec1", "pnlNodesPerSec2"},
+                              {"pnlHash1", "pnlHash2"}};
+    QString verdicts;
+    for (int column = 1; column <= 7; ++column) {
+        EXPECT_EQ(Label(rows[column - 1][0])->text(), QString(" %1").arg(column));
+        verdicts += Label(rows[column - 1][1])->text();
+    }
+    EXPECT_EQ(verdicts.left(4), "+---");
+    EXPECT_EQ(verdicts.right(2), "--");
+    EXPECT_EQ(Status(), "Fertig");
+    EXPECT_EQ(MoveString(), "121314");
+    EXPECT_TRUE(AgreesWithReplay(*form));
+
+    ClickButton("btnAllWins");
+    EXPECT_EQ(Status(), "Gewinn mit Zug 1");
+
+    // Red to move against two open ends of yellow's three: lost.
+    ASSERT_TRUE(Trigger("miNew"));
+    PlayTwoPersons("33445");
+    ASSERT_TRUE(Trigger("miLose"));
+    EXPECT_EQ(Status(), "Verlust gefunden");
+    EXPECT_FALSE(flags.evalDisabled);
+    EXPECT_TRUE(Button("btnNew")->isEnabled());
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(GameFlowTest, TableSizeBookAndClearingCommands) {
+    ASSERT_TRUE(Trigger("miHash17"));
+    EXPECT_EQ(tt.hashSize, 1u << 17);
+    EXPECT_TRUE(form->Item("miHash17")->isChecked());
+    EXPECT_FALSE(form->Item("miHash16")->isChecked());
+    EXPECT_EQ(form->Item("miHashSize")->text(), QString::fromUtf8("&Hashgröße = 1 MB"));
+
+    ASSERT_TRUE(Trigger("miBook"));
+    EXPECT_FALSE(settings.bookEnabled);
+    EXPECT_EQ(Status(), QString::fromUtf8("Eröffnungsbuch ausgeschaltet"));
+    ASSERT_TRUE(Trigger("miBook"));
+    EXPECT_TRUE(settings.bookEnabled);
+
+    ClickCell(3, 0);  // the computer's search fills the table
+    ASSERT_TRUE(Trigger("miDelHash"));
+    EXPECT_EQ(tt.hashFill, 0u);
+    EXPECT_EQ(Status(), QString::fromUtf8("Hashtabelle gelöscht"));
+}
+
+}  // namespace
+}  // namespace trevalk::testing

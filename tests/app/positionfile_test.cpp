@@ -1,0 +1,160 @@
+// Saving and loading ".4gp" position files through the file dialogs.
+#include <QDir>
+#include <QFile>
+#include <cstring>
+
+#include "app_test_support.h"
+#include "game.h"
+#include "hashtable.h"
+#include "state.h"
+
+namespace trevalk::testing {
+namespace {
+
+class PositionFileTest : public WindowTest {
+protected:
+    QString Path(const QString& name) const { return tempDir.path() + "/" + name; }
+    QByteArray Contents(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    void Write(const QString& path, const QByteArray& bytes) const {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    void Save(const QString& answer) {
+        seam.saveAnswers.push_back(answer);
+        ClickButton("btnSave");
+    }
+    void Load(const QString& path) {
+        seam.openAnswers.push_back(path);
+        ClickButton("btnLoad");
+    }
+};
+
+TEST_F(PositionFileTest, ASavedGameLoadsWithTheSameBoardSideToMoveAndKeys) {
+    PlayTwoPersons("44536");
+    Save(Path("game"));
+    EXPECT_EQ(Contents(Path("game.4gp")), "244536");
+    EXPECT_EQ(Status(), "Stellung gespeichert");
+    const Position saved = trevalk::pos;
+
+    ASSERT_TRUE(Trigger("miNew"));
+    PlayTwoPersons("1");
+    Load(Path("game.4gp"));
+    EXPECT_EQ(Status(), "Stellung geladen");
+    EXPECT_EQ(MoveString(), "44536");
+    EXPECT_EQ(trevalk::pos.yellowToMove, saved.yellowToMove);
+    EXPECT_EQ(trevalk::pos.lockKey, saved.lockKey);
+    EXPECT_EQ(trevalk::pos.indexKey, saved.indexKey);
+    EXPECT_EQ(trevalk::pos.mirrorKey, saved.mirrorKey);
+    EXPECT_EQ(std::memcmp(trevalk::pos.board, saved.board, sizeof saved.board), 0);
+    EXPECT_TRUE(AgreesWithReplay(*form));
+    // The computer is not asked to move after a load, whatever the mode.
+    ASSERT_TRUE(Trigger("miSpRe"));
+    Load(Path("game.4gp"));
+    EXPECT_EQ(MoveString(), "44536");
+
+    EXPECT_EQ(seam.filters.front(), "4Ravuzud-Positionen (*.4gp)");
+    EXPECT_EQ(seam.filters.at(1), "4Ravuzud-Positionen (*.4gp);;alle Dateien (*)");
+}
+
+TEST_F(PositionFileTest, TheExtensionIsAddedOnlyToANameWithoutAnyDot) {
+    ASSERT_TRUE(QDir().mkpath(Path("folder.d")));
+    struct Case {
+        const char* chosen;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"plain", "plain.4gp"},
+        {"other.txt", "other.txt"},
+        {"folder.d/inside", "folder.d/inside"},
+    };
+    for (const Case& c : cases) {
+        Save(Path(c.chosen));
+        EXPECT_EQ(Contents(Path(c.written)), "2") << c.chosen;  // an empty board
+    }
+    Load(Path("plain.4gp"));
+    EXPECT_EQ(trevalk::pos.moveCount, 0);
+    EXPECT_TRUE(trevalk::pos.yellowToMove);
+}
+
+TEST_F(PositionFileTest, DamagedFilesStopAtTheBadByteAndKeepTheMovesBefore) {
+    struct Case {
+        const char* bytes;
+        const char* movesKept;
+        bool readError;
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"1443", "443", false},        // any marker digit: yellow begins
+        {"9443", "443", false},
+        {"x443", "", true},            // the marker must be a digit
+        {"2443x5", "443", true},
+        {"2440", "44", true},          // no column 0, 8 or 9
+        {"2448", "44", true},
+        {"2449", "44", true},
+        {"24 4", "4", true},
+        {"24444444", "444444", true},  // the seventh disc finds its column full
+        {"2121314156", "1213141", false},  // bytes after the winning move are ignored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        seam.messages.clear();
+        Write(Path("damaged.4gp"), c.bytes);
+        PlayTwoPersons("7");  // something on the board before the load
+        Load(Path("damaged.4gp"));
+        EXPECT_EQ(MoveString(), c.movesKept);
+        EXPECT_TRUE(AgreesWithReplay(*form));
+        if (c.readError) {
+            ASSERT_EQ(seam.messages.size(), 1u);
+            EXPECT_EQ(seam.messages[0].title, "Dateifehler");
+            EXPECT_EQ(seam.messages[0].text, QString::fromUtf8("Die Datei enthält einen ungültigen Zug."));
+            EXPECT_EQ(seam.messages[0].buttons, WindowSeam::Buttons::OkCancel);
+            EXPECT_EQ(Status(), "");
+        } else {
+            EXPECT_TRUE(seam.messages.empty());
+            EXPECT_EQ(Status(), "Stellung geladen");
+        }
+        ASSERT_TRUE(Trigger("miNew"));
+    }
+}
+
+TEST_F(PositionFileTest, AWonPositionLoadsAsAWonGame) {
+    Write(Path("won.4gp"), "21213141");
+    Load(Path("won.4gp"));
+    EXPECT_TRUE(game.gameOver);
+    EXPECT_TRUE(form->WinBlinkRunning());
+    Key('5');
+    EXPECT_EQ(MoveString(), "1213141");
+    // Loading the next position ends the blink.
+    Write(Path("next.4gp"), "244");
+    Load(Path("next.4gp"));
+    EXPECT_FALSE(form->WinBlinkRunning());
+    EXPECT_FALSE(game.gameOver);
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+TEST_F(PositionFileTest, CancelledDialogsAndUnusableFilesChangeNothing) {
+    PlayTwoPersons("445");
+    ClickButton("btnSave");  // no answer queued: cancelled
+    ClickButton("btnLoad");
+    EXPECT_EQ(MoveString(), "445");
+
+    Load(Path("does-not-exist.4gp"));
+    EXPECT_EQ(Status(), "Stellung konnte nicht geladen werden");
+    Save(Path("no-such-folder/game.4gp"));
+    EXPECT_EQ(Status(), "Stellung konnte nicht gespeichert werden");
+    EXPECT_EQ(MoveString(), "445");
+    EXPECT_TRUE(AgreesWithReplay(*form));
+
+    // Loading clears the transposition table even when the dialog is then cancelled.
+    ASSERT_TRUE(Trigger("miZiehen"));  // the computer's search fills the table
+    ASSERT_GT(tt.hashFill, 0u);
+    ClickButton("btnLoad");
+    EXPECT_EQ(tt.hashFill, 0u);
+}
+
+}  // namespace
+}  // namespace trevalk::testing

@@ -1,0 +1,345 @@
+// trevalk-make-pictures: draws the pictures of the window into a folder (data/ of the
+// source tree): the board cells "back.bmp", "Yellow.bmp" and "Red.bmp", the side-to-move
+// pictures "smally.bmp" and "smallr.bmp", the tool button pictures "<button>.png" and
+// "<button>-disabled.png", and the window icon "Trevalk.png".
+//
+// Usage: trevalk-make-pictures FOLDER
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kCell = 49;   // board cell, as the window shows it
+constexpr int kSmall = 25;  // side-to-move picture
+constexpr int kIcon = 18;   // tool button picture
+
+const QColor kBoardBlue(28, 76, 178);
+const QColor kBoardLight(70, 125, 225);
+const QColor kBoardDark(14, 42, 110);
+const QColor kHole(226, 233, 244);
+// The window's panel colour; the side-to-move pictures are drawn transparent where
+// they have the colour of their bottom-left pixel, which is this one.
+const QColor kPanel(239, 239, 239);
+
+struct DiscColours {
+    QColor light, base, dark, rim;
+};
+const DiscColours kYellowDisc{QColor(255, 250, 170), QColor(250, 207, 20), QColor(196, 140, 0),
+                              QColor(150, 104, 0)};
+const DiscColours kRedDisc{QColor(255, 150, 140), QColor(220, 30, 30), QColor(150, 10, 12),
+                           QColor(105, 5, 8)};
+
+// A disc with a light from the upper left, a darker rim and an inner ring.
+void DrawDisc(QPainter& p, const QRectF& r, const DiscColours& c) {
+    QRadialGradient body(r.center() - QPointF(r.width() * 0.18, r.height() * 0.2), r.width() * 0.7);
+    body.setColorAt(0.0, c.light);
+    body.setColorAt(0.45, c.base);
+    body.setColorAt(1.0, c.dark);
+    p.setPen(QPen(c.rim, r.width() > 30 ? 1.2 : 0.8));
+    p.setBrush(body);
+    p.drawEllipse(r);
+    const QRectF inner = r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2,
+                                    -r.height() * 0.2);
+    QColor ring = c.dark;
+    ring.setAlpha(110);
+    p.setPen(QPen(ring, r.width() > 30 ? 1.5 : 0.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(inner);
+}
+
+// A board cell: blue with a little bevel, and a round hole.
+QImage Cell(const DiscColours* disc) {
+    QImage image(kCell, kCell, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient face(0, 0, kCell, kCell);
+    face.setColorAt(0.0, kBoardLight);
+    face.setColorAt(0.5, kBoardBlue);
+    face.setColorAt(1.0, kBoardDark);
+    p.fillRect(image.rect(), face);
+    p.fillRect(QRectF(0, 0, kCell, 1), kBoardLight.lighter(115));
+    p.fillRect(QRectF(0, 0, 1, kCell), kBoardLight.lighter(115));
+    const QRectF hole(5, 5, kCell - 10, kCell - 10);
+    // The hole's edge: dark above, light below, as a hole cut into the board.
+    QLinearGradient edge(hole.topLeft(), hole.bottomRight());
+    edge.setColorAt(0.0, kBoardDark.darker(130));
+    edge.setColorAt(1.0, kBoardLight.lighter(130));
+    p.setPen(Qt::NoPen);
+    p.setBrush(edge);
+    p.drawEllipse(hole.adjusted(-1.5, -1.5, 1.5, 1.5));
+    if (disc == nullptr) {
+        QRadialGradient inside(hole.center() + QPointF(3, 4), hole.width() * 0.6);
+        inside.setColorAt(0.0, kHole);
+        inside.setColorAt(0.8, kHole.darker(104));
+        inside.setColorAt(1.0, kHole.darker(125));
+        p.setBrush(inside);
+        p.drawEllipse(hole);
+    } else {
+        p.setBrush(kBoardDark.darker(150));
+        p.drawEllipse(hole);
+        DrawDisc(p, hole.adjusted(0.5, 0.5, -0.5, -0.5), *disc);
+    }
+    return image;
+}
+
+QImage Small(const DiscColours& disc) {
+    QImage image(kSmall, kSmall, QImage::Format_RGB32);
+    image.fill(kPanel);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawDisc(p, QRectF(1.5, 1.5, kSmall - 3, kSmall - 3), disc);
+    return image;
+}
+
+QImage Icon(const std::function<void(QPainter&)>& draw) {
+    QImage image(kIcon, kIcon, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return image;
+}
+
+// The disabled form of a tool picture: grey, pale, with a light shadow below right.
+QImage Disabled(const QImage& normal) {
+    const QImage source = normal.convertToFormat(QImage::Format_ARGB32);
+    QImage grey(source.size(), QImage::Format_ARGB32);
+    grey.fill(Qt::transparent);
+    QImage shadow = grey;
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb pixel = source.pixel(x, y);
+            const int alpha = qAlpha(pixel);
+            if (alpha == 0) continue;
+            const int level = 120 + qGray(pixel) / 4;
+            grey.setPixel(x, y, qRgba(level, level, level, alpha * 3 / 4));
+            if (x + 1 < source.width() && y + 1 < source.height())
+                shadow.setPixel(x + 1, y + 1, qRgba(255, 255, 255, alpha * 3 / 4));
+        }
+    }
+    QPainter p(&shadow);
+    p.drawImage(0, 0, grey);
+    return shadow;
+}
+
+void DrawNew(QPainter& p) {
+    // An empty board.
+    p.setPen(QPen(kBoardDark, 1));
+    p.setBrush(kBoardBlue);
+    p.drawRoundedRect(QRectF(1.5, 3.5, 15, 12), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 244, 250));
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) p.drawEllipse(QRectF(2.9 + c * 3.5, 4.9 + r * 3.5, 2.6, 2.6));
+    p.setBrush(kYellowDisc.base);
+    p.setPen(QPen(kYellowDisc.rim, 0.6));
+    p.drawEllipse(QRectF(12.5, 0.5, 5, 5));
+}
+
+void DrawLoad(QPainter& p) {
+    // An open folder.
+    p.setPen(QPen(QColor(150, 100, 10), 1));
+    p.setBrush(QColor(235, 190, 80));
+    QPainterPath back;
+    back.moveTo(1.5, 4.5);
+    back.lineTo(6.5, 4.5);
+    back.lineTo(8, 6);
+    back.lineTo(15.5, 6);
+    back.lineTo(15.5, 15.5);
+    back.lineTo(1.5, 15.5);
+    back.closeSubpath();
+    p.drawPath(back);
+    p.setBrush(QColor(252, 220, 120));
+    QPainterPath front;
+    front.moveTo(1.5, 15.5);
+    front.lineTo(4.5, 8.5);
+    front.lineTo(17.5, 8.5);
+    front.lineTo(15.5, 15.5);
+    front.closeSubpath();
+    p.drawPath(front);
+}
+
+void DrawSave(QPainter& p) {
+    // A floppy disk.
+    p.setPen(QPen(QColor(20, 30, 80), 1));
+    p.setBrush(QColor(50, 70, 160));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 15, 15), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(245, 245, 245));
+    p.drawRect(QRectF(4, 2, 10, 6));
+    p.setBrush(QColor(185, 190, 200));
+    p.drawRect(QRectF(5, 11, 8, 5.5));
+    p.setBrush(QColor(50, 70, 160));
+    p.drawRect(QRectF(10, 12, 2, 3.5));
+}
+
+void DrawBack(QPainter& p) {
+    // A curved arrow to the left: take back.
+    QPen pen(QColor(30, 110, 40), 2.4, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath arc;
+    arc.moveTo(5, 7);
+    arc.cubicTo(11, 5.5, 16, 8, 15, 12.5);
+    arc.cubicTo(14.5, 14.5, 12, 15.5, 10, 15.5);
+    p.drawPath(arc);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 110, 40));
+    QPainterPath head;
+    head.moveTo(0.5, 7.2);
+    head.lineTo(7, 2);
+    head.lineTo(7, 12);
+    head.closeSubpath();
+    p.drawPath(head);
+}
+
+void DrawStart(QPainter& p) {
+    // A green arrow pointing down into a column: start the computer's move.
+    p.setPen(QPen(QColor(20, 100, 20), 1));
+    p.setBrush(QColor(60, 180, 60));
+    QPainterPath arrow;
+    arrow.moveTo(6, 1.5);
+    arrow.lineTo(12, 1.5);
+    arrow.lineTo(12, 8);
+    arrow.lineTo(16, 8);
+    arrow.lineTo(9, 16.5);
+    arrow.lineTo(2, 8);
+    arrow.lineTo(6, 8);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+}
+
+void DrawCancel(QPainter& p) {
+    // A red stop sign with a white cross.
+    p.setPen(QPen(QColor(120, 0, 0), 1));
+    QRadialGradient g(QPointF(7, 6), 10);
+    g.setColorAt(0, QColor(255, 110, 100));
+    g.setColorAt(1, QColor(200, 10, 10));
+    p.setBrush(g);
+    p.drawEllipse(QRectF(1.5, 1.5, 15, 15));
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 6), QPointF(12, 12));
+    p.drawLine(QPointF(12, 6), QPointF(6, 12));
+}
+
+void DrawRateAll(QPainter& p) {
+    // Three bars for three verdicts: won, open, lost.
+    const QColor colours[3] = {QColor(40, 160, 50), QColor(230, 180, 20), QColor(210, 40, 40)};
+    const double heights[3] = {13, 9, 5};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(QPen(colours[i].darker(150), 1));
+        p.setBrush(colours[i]);
+        p.drawRect(QRectF(2.5 + i * 5, 16.5 - heights[i], 3.5, heights[i]));
+    }
+}
+
+void DrawAllWins(QPainter& p) {
+    // A magnifying glass over a yellow disc.
+    p.setPen(QPen(kYellowDisc.rim, 0.8));
+    p.setBrush(kYellowDisc.base);
+    p.drawEllipse(QRectF(2.5, 2.5, 9, 9));
+    p.setPen(QPen(QColor(40, 40, 40), 1.6));
+    p.setBrush(QColor(200, 230, 255, 90));
+    p.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+    p.setPen(QPen(QColor(60, 40, 20), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11.5, 11.5), QPointF(16, 16));
+}
+
+void DrawHelp(QPainter& p) {
+    // A blue circle with a question mark.
+    QRadialGradient g(QPointF(7, 6), 10);
+    g.setColorAt(0, QColor(120, 170, 255));
+    g.setColorAt(1, QColor(20, 70, 180));
+    p.setPen(QPen(QColor(10, 40, 110), 1));
+    p.setBrush(g);
+    p.drawEllipse(QRectF(1.5, 1.5, 15, 15));
+    QFont font("DejaVu Sans");
+    font.setBold(true);
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(1.5, 1.5, 15, 15), Qt::AlignCenter, "?");
+}
+
+void DrawExit(QPainter& p) {
+    // A door left open with an arrow leaving through it.
+    p.setPen(QPen(QColor(90, 50, 20), 1));
+    p.setBrush(QColor(150, 95, 45));
+    p.drawRect(QRectF(2.5, 1.5, 8, 15));
+    p.setBrush(QColor(40, 30, 20));
+    p.drawRect(QRectF(3.5, 2.5, 6, 13));
+    p.setBrush(QColor(190, 130, 70));
+    QPainterPath door;
+    door.moveTo(3.5, 2.5);
+    door.lineTo(7.5, 4);
+    door.lineTo(7.5, 17);
+    door.lineTo(3.5, 15.5);
+    door.closeSubpath();
+    p.drawPath(door);
+    p.setPen(QPen(QColor(200, 20, 20), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 9), QPointF(16, 9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 20, 20));
+    QPainterPath head;
+    head.moveTo(17.5, 9);
+    head.lineTo(13.5, 5.5);
+    head.lineTo(13.5, 12.5);
+    head.closeSubpath();
+    p.drawPath(head);
+}
+
+QImage WindowIcon() {
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kBoardDark, 2));
+    p.setBrush(kBoardBlue);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 8, 8);
+    DrawDisc(p, QRectF(7, 7, 24, 24), kYellowDisc);
+    DrawDisc(p, QRectF(33, 7, 24, 24), kRedDisc);
+    DrawDisc(p, QRectF(7, 33, 24, 24), kRedDisc);
+    DrawDisc(p, QRectF(33, 33, 24, 24), kYellowDisc);
+    return image;
+}
+
+bool Save(const QImage& image, const QString& path) {
+    if (image.save(path)) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: trevalk-make-pictures FOLDER\n");
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!folder.endsWith('/')) folder += '/';
+    bool ok = Save(Cell(nullptr), folder + "back.bmp");
+    ok = Save(Cell(&kYellowDisc), folder + "Yellow.bmp") && ok;
+    ok = Save(Cell(&kRedDisc), folder + "Red.bmp") && ok;
+    ok = Save(Small(kYellowDisc), folder + "smally.bmp") && ok;
+    ok = Save(Small(kRedDisc), folder + "smallr.bmp") && ok;
+    const std::pair<const char*, void (*)(QPainter&)> buttons[] = {
+        {"btnNew", DrawNew},       {"btnLoad", DrawLoad},     {"btnSave", DrawSave},
+        {"btnBack", DrawBack},     {"btnZieh", DrawStart},    {"btnCancel", DrawCancel},
+        {"btnSWe", DrawRateAll},   {"btnAllWins", DrawAllWins}, {"btnHelp", DrawHelp},
+        {"btnExit", DrawExit}};
+    for (const auto& [name, draw] : buttons) {
+        const QImage normal = Icon(draw);
+        ok = Save(normal, folder + name + ".png") && ok;
+        ok = Save(Disabled(normal), folder + name + "-disabled.png") && ok;
+    }
+    ok = Save(WindowIcon(), folder + "Trevalk.png") && ok;
+    return ok ? 0 : 1;
+}
