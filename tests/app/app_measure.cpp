@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -57,27 +58,67 @@ public:
     }
 };
 
+// The positions of trevalk-bench, with its horizons: with a table of 2^20 entries the
+// node total is the bench's signature, so both run the very same searches.
 struct BenchPosition {
     const char* moves;
     uint32_t horizon;
+    bool exact;
 };
 constexpr BenchPosition kPositions[] = {
-    {"", 14},         {"4453", 14},         {"3435257", 14},          {"32164625", 15},
-    {"1155422444", 16}, {"256613535637", 16}, {"57637214131741", 16}, {"6673377312746732", 18},
-    {"233237242265727", 18}, {"42333723621421751517", 20},
+    {"", 14, false},
+    {"4", 14, false},
+    {"44", 14, false},
+    {"4453", 14, false},
+    {"13712", 14, false},
+    {"3435257", 14, false},
+    {"32164625", 15, false},
+    {"57271713", 15, false},
+    {"1155422444", 16, false},
+    {"256613535637", 16, false},
+    {"613542762746", 16, false},
+    {"57637214131741", 16, false},
+    {"6673377312746732", 18, false},
+    {"2421341542742747", 18, false},
+    {"233237242265727", 18, false},
+    {"221344124762347674", 18, false},
+    {"1566537516356522275231", 18, false},
+    {"42333723621421751517", 20, false},
+    {"6242432155656447531617622", 17, false},
+    {"52677675164321472411331752454", 13, false},
+    {"6213724444421524673215767767233", 11, false},
+    {"2421341542742747", 16, true},
+    {"42333723621421751517", 18, true},
+    {"6242432155656447531617622", 17, true},
+    {"66625556165431672225775122", 16, true},
+    {"52677675164321472411331752454", 13, true},
+    {"47715713331437527153255735112", 13, true},
 };
 
-// Nodes and seconds of the bench positions, with whatever event pump is installed.
-std::pair<uint64_t, double> SearchBenchPositions() {
-    using namespace trevalk;
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+struct SpeedRun {
     uint64_t nodes = 0;
-    double seconds = 0;
+    double seconds = 0;     // wall clock
+    double cpuSeconds = 0;  // this thread's processor time: less disturbed by a busy machine
+};
+
+// Nodes and times of the bench positions, with whatever event pump is installed.
+SpeedRun SearchBenchPositions() {
+    using namespace trevalk;
+    SpeedRun run;
+    const double cpuStart = ThreadCpuSeconds();
     for (const BenchPosition& bp : kPositions) {
         SetupPosition(bp.moves);
         ResetRandom();
         ClearHashTable(false);
         InitSearchTables();
         ClearPv();
+        flags.evalDisabled = bp.exact;
         const size_t length = std::strlen(bp.moves);
         search.ply = 0;
         search.horizon = bp.horizon;
@@ -88,10 +129,12 @@ std::pair<uint64_t, double> SearchBenchPositions() {
         const auto start = Clock::now();
         Search(pos.yellowToMove ? kYellow : kRed, -1000, 1000,
                length > 0 ? bp.moves[length - 1] - '0' : 4);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        nodes += search.nodeCount;
+        run.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        run.nodes += search.nodeCount;
     }
-    return {nodes, seconds};
+    flags.evalDisabled = false;
+    run.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+    return run;
 }
 
 }  // namespace
@@ -148,25 +191,31 @@ int main(int argc, char** argv) {
     std::printf("cancel: mean %.2f ms, worst %.2f ms over %d searches\n", total / runs, worst, runs);
 
     // Speed with and without the window's pump, alternating to spread the noise.
+    form->miHashClick(form->Item("miHash20"));
     const auto windowPump = hooks.eventPump;
     settings.bookEnabled = false;
-    uint64_t nodesWith = 0, nodesWithout = 0;
-    double secondsWith = 0, secondsWithout = 0;
+    SpeedRun with, without;
     for (int round = 0; round < 3; ++round) {
         hooks.eventPump = nullptr;
-        auto [n0, s0] = SearchBenchPositions();
+        const SpeedRun a = SearchBenchPositions();
         hooks.eventPump = windowPump;
-        auto [n1, s1] = SearchBenchPositions();
-        nodesWithout += n0;
-        secondsWithout += s0;
-        nodesWith += n1;
-        secondsWith += s1;
+        const SpeedRun b = SearchBenchPositions();
+        without.nodes += a.nodes;
+        without.seconds += a.seconds;
+        without.cpuSeconds += a.cpuSeconds;
+        with.nodes += b.nodes;
+        with.seconds += b.seconds;
+        with.cpuSeconds += b.cpuSeconds;
     }
-    const double npsWithout = nodesWithout / secondsWithout;
-    const double npsWith = nodesWith / secondsWith;
-    std::printf("speed: %.0f nodes/s with the window's pump, %.0f without (%.1f %%), %llu nodes\n",
-                npsWith, npsWithout, 100.0 * npsWith / npsWithout,
-                static_cast<unsigned long long>(nodesWith / 3));
+    std::printf("speed: TOTAL NODES %llu per run (the bench's signature with a 2^20 table)\n",
+                static_cast<unsigned long long>(with.nodes / 3));
+    std::printf("speed: with the window's pump %.0f nodes/s (%.0f per processor second)\n",
+                with.nodes / with.seconds, with.nodes / with.cpuSeconds);
+    std::printf("speed: without a pump         %.0f nodes/s (%.0f per processor second)\n",
+                without.nodes / without.seconds, without.nodes / without.cpuSeconds);
+    std::printf("speed: with / without = %.1f %% (%.1f %% per processor second)\n",
+                100.0 * (with.nodes / with.seconds) / (without.nodes / without.seconds),
+                100.0 * (with.nodes / with.cpuSeconds) / (without.nodes / without.cpuSeconds));
 
     if (argc == 3 && std::strcmp(argv[1], "--grab") == 0) {
         // A game in progress: a few moves, the computer's answer and its figures.
