@@ -21,6 +21,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "benchset.h"
 #include "board.h"
 #include "hashtable.h"
 #include "mainform.h"
@@ -58,49 +59,6 @@ public:
     }
 };
 
-// The positions of trevalk-bench, with its horizons: with a table of 2^20 entries the
-// node total is the bench's signature, so both run the very same searches.
-struct BenchPosition {
-    const char* moves;
-    uint32_t horizon;
-    bool exact;
-};
-constexpr BenchPosition kPositions[] = {
-    {"", 14, false},
-    {"4", 14, false},
-    {"44", 14, false},
-    {"4453", 14, false},
-    {"13712", 14, false},
-    {"3435257", 14, false},
-    {"32164625", 15, false},
-    {"57271713", 15, false},
-    {"1155422444", 16, false},
-    {"256613535637", 16, false},
-    {"613542762746", 16, false},
-    {"57637214131741", 16, false},
-    {"6673377312746732", 18, false},
-    {"2421341542742747", 18, false},
-    {"233237242265727", 18, false},
-    {"221344124762347674", 18, false},
-    {"1566537516356522275231", 18, false},
-    {"42333723621421751517", 20, false},
-    {"6242432155656447531617622", 17, false},
-    {"52677675164321472411331752454", 13, false},
-    {"6213724444421524673215767767233", 11, false},
-    {"2421341542742747", 16, true},
-    {"42333723621421751517", 18, true},
-    {"6242432155656447531617622", 17, true},
-    {"66625556165431672225775122", 16, true},
-    {"52677675164321472411331752454", 13, true},
-    {"47715713331437527153255735112", 13, true},
-};
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec * 1e-9;
-}
-
 struct SpeedRun {
     uint64_t nodes = 0;
     double seconds = 0;     // wall clock
@@ -111,29 +69,13 @@ struct SpeedRun {
 SpeedRun SearchBenchPositions() {
     using namespace trevalk;
     SpeedRun run;
-    const double cpuStart = ThreadCpuSeconds();
-    for (const BenchPosition& bp : kPositions) {
-        SetupPosition(bp.moves);
-        ResetRandom();
-        ClearHashTable(false);
-        InitSearchTables();
-        ClearPv();
-        flags.evalDisabled = bp.exact;
-        const size_t length = std::strlen(bp.moves);
-        search.ply = 0;
-        search.horizon = bp.horizon;
-        search.iterationDepth = bp.horizon;
-        search.nodeCount = 0;
-        search.maxPly = 0;
-        flags.abortSearch = false;
-        const auto start = Clock::now();
-        Search(pos.yellowToMove ? kYellow : kRed, -1000, 1000,
-               length > 0 ? bp.moves[length - 1] - '0' : 4);
-        run.seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        run.nodes += search.nodeCount;
+    for (const BenchPosition& bp : BenchPositions()) {
+        BenchRun one;
+        RunBenchPosition(bp, one);
+        run.nodes += one.nodes;
+        run.seconds += one.wallSeconds;
+        run.cpuSeconds += one.cpuSeconds;
     }
-    flags.evalDisabled = false;
-    run.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     return run;
 }
 
