@@ -89,12 +89,7 @@ TEST_F(ShippedBook, DeepestBookMovesWin) {
     std::string error;
     ASSERT_TRUE(table.Load(TREVALK_BOOK_4BK, error)) << error;
     solver::Solver referee(20);
-    referee.SetEightPieceOracle([&table](const solver::Position& position) {
-        int cells[7][6];
-        for (int c = 0; c < 7; ++c)
-            for (int r = 0; r < 6; ++r) cells[c][r] = position.Cell(c, r);
-        return table.Lookup(solver::EightPieceLockKey(cells), solver::EightPieceMirrorKey(cells));
-    });
+    referee.SetEightPieceOracle(solver::MakeEightPieceOracle(table));
 
     int checked = 0;
     for (size_t i = 0; i < positions.size() && checked < 12; i += 7) {

@@ -21,13 +21,7 @@ public:
     PerfectOpponent(const std::string& databasePath, uint32_t seed) : random_(seed) {
         std::string error;
         if (!databasePath.empty() && table_.Load(databasePath, error)) {
-            solver_.SetEightPieceOracle([this](const solver::Position& position) {
-                int cells[7][6];
-                for (int c = 0; c < 7; ++c)
-                    for (int r = 0; r < 6; ++r) cells[c][r] = position.Cell(c, r);
-                return table_.Lookup(solver::EightPieceLockKey(cells),
-                                     solver::EightPieceMirrorKey(cells));
-            });
+            solver_.SetEightPieceOracle(solver::MakeEightPieceOracle(table_));
         } else if (!databasePath.empty()) {
             std::fprintf(stderr, "trevalk-cli: opponent without database: %s\n", error.c_str());
         }

@@ -76,12 +76,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     solver::Solver solver(24);
-    solver.SetEightPieceOracle([&table](const solver::Position& position) {
-        int cells[7][6];
-        for (int c = 0; c < 7; ++c)
-            for (int r = 0; r < 6; ++r) cells[c][r] = position.Cell(c, r);
-        return table.Lookup(solver::EightPieceLockKey(cells), solver::EightPieceMirrorKey(cells));
-    });
+    solver.SetEightPieceOracle(solver::MakeEightPieceOracle(table));
 
     std::vector<Record> records;
     std::set<std::pair<uint32_t, uint32_t>> seen;  // (lockKey, mirrorKey) of both images

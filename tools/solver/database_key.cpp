@@ -32,4 +32,13 @@ uint32_t EightPieceLockKey(const int cells[7][6]) { return KeyOf(cells, false); 
 
 uint32_t EightPieceMirrorKey(const int cells[7][6]) { return KeyOf(cells, true); }
 
+EightPieceOracle MakeEightPieceOracle(const EightPieceTable& table) {
+    return [&table](const Position& position) {
+        int cells[7][6];
+        for (int column = 0; column < 7; ++column)
+            for (int row = 0; row < 6; ++row) cells[column][row] = position.Cell(column, row);
+        return table.Lookup(EightPieceLockKey(cells), EightPieceMirrorKey(cells));
+    };
+}
+
 }  // namespace trevalk::solver

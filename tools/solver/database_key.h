@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "solver.h"
+
 namespace trevalk::solver {
 
 // False while database_key.cpp is the placeholder that computes no keys.
@@ -16,5 +18,9 @@ bool EightPieceKeysAvailable();
 uint32_t EightPieceLockKey(const int cells[7][6]);
 // Key of the left-right mirror image of the same position.
 uint32_t EightPieceMirrorKey(const int cells[7][6]);
+
+// An eight-piece oracle that looks positions up in table under the engine's keys. The
+// table must outlive the oracle.
+EightPieceOracle MakeEightPieceOracle(const EightPieceTable& table);
 
 }  // namespace trevalk::solver

@@ -49,15 +49,6 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The result of a position in the database for the first player, if present.
-std::optional<int> LookUpEightPieces(const EightPieceTable& table, const Position& position) {
-    int cells[kWidth][kHeight];
-    for (int column = 0; column < kWidth; ++column) {
-        for (int row = 0; row < kHeight; ++row) cells[column][row] = position.Cell(column, row);
-    }
-    return table.Lookup(EightPieceLockKey(cells), EightPieceMirrorKey(cells));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +88,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         solver.SetEightPieceOracle(
-            [&table](const Position& position) { return LookUpEightPieces(table, position); });
+            MakeEightPieceOracle(table));
     }
 
     using Clock = std::chrono::steady_clock;
