@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
             std::cerr << "trevalk-solver: " << error << "\n";
             return 2;
         }
-        solver.SetEightPieceOracle(
-            MakeEightPieceOracle(table));
+        solver.SetEightPieceOracle(MakeEightPieceOracle(table));
     }
 
     using Clock = std::chrono::steady_clock;
