@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,7 +49,9 @@ std::string Printable(std::string_view text) {
     return printable.empty() ? "<empty>" : printable;
 }
 
-void PrintTo(const BadMoveString& bad, std::ostream* out) { *out << Printable(bad.moves); }
+void PrintTo(const BadMoveString& bad, std::ostream* out) {
+    *out << Printable(bad.moves);
+}
 
 class BadMoveStringTest : public ::testing::TestWithParam<BadMoveString> {};
 
@@ -64,22 +65,21 @@ TEST_P(BadMoveStringTest, IsRejectedWithReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parse, BadMoveStringTest,
-    ::testing::Values(
-        BadMoveString{"0", MoveStringError::BadCharacter, 0},
-        BadMoveString{"448", MoveStringError::BadCharacter, 2},
-        BadMoveString{"12a4", MoveStringError::BadCharacter, 2},
-        BadMoveString{"12 4", MoveStringError::BadCharacter, 2},
-        BadMoveString{"1111111", MoveStringError::ColumnFull, 6},
-        // Fours completed by the last move: vertical, horizontal, both diagonals.
-        BadMoveString{"1212121", MoveStringError::FourOnBoard, 6},
-        BadMoveString{"1122334", MoveStringError::FourOnBoard, 6},
-        BadMoveString{"65543656416", MoveStringError::FourOnBoard, 10},
-        BadMoveString{"442325331272", MoveStringError::FourOnBoard, 11},
-        // A move after the game was won.
-        BadMoveString{"12121215", MoveStringError::FourOnBoard, 7},
-        // A drawn game: every square filled, no four.
-        BadMoveString{"442761225377252342545563474175371666631311", MoveStringError::BoardFull,
-                      41}));
+    ::testing::Values(BadMoveString{"0", MoveStringError::BadCharacter, 0},
+                      BadMoveString{"448", MoveStringError::BadCharacter, 2},
+                      BadMoveString{"12a4", MoveStringError::BadCharacter, 2},
+                      BadMoveString{"12 4", MoveStringError::BadCharacter, 2},
+                      BadMoveString{"1111111", MoveStringError::ColumnFull, 6},
+                      // Fours completed by the last move: vertical, horizontal, both diagonals.
+                      BadMoveString{"1212121", MoveStringError::FourOnBoard, 6},
+                      BadMoveString{"1122334", MoveStringError::FourOnBoard, 6},
+                      BadMoveString{"65543656416", MoveStringError::FourOnBoard, 10},
+                      BadMoveString{"442325331272", MoveStringError::FourOnBoard, 11},
+                      // A move after the game was won.
+                      BadMoveString{"12121215", MoveStringError::FourOnBoard, 7},
+                      // A drawn game: every square filled, no four.
+                      BadMoveString{"442761225377252342545563474175371666631311",
+                                    MoveStringError::BoardFull, 41}));
 
 TEST(PositionTest, CellsFollowTheMoves) {
     const Position position = MustParse("4452");
@@ -135,7 +135,9 @@ std::vector<SetLine> ReadSample(const SetSample& sample) {
     return chosen;
 }
 
-void PrintTo(const SetSample& sample, std::ostream* out) { *out << sample.file; }
+void PrintTo(const SetSample& sample, std::ostream* out) {
+    *out << sample.file;
+}
 
 class BenchmarkSetTest : public ::testing::TestWithParam<SetSample> {};
 
@@ -163,17 +165,15 @@ std::string SampleName(const ::testing::TestParamInfo<SetSample>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, BenchmarkSetTest,
-    ::testing::Values(SetSample{"Test_L3_R1", 1, {}, false, false},
-                      SetSample{"Test_L2_R1", 1, {}, false, false},
-                      SetSample{"Test_L1_R1", 1, {}, false, false},
-                      SetSample{"Test_L2_R2", 20, {}, false, false},
-                      SetSample{"Test_L1_R2", 20, {}, false, true},
-                      // A few of the quicker positions of the hardest set.
-                      SetSample{"Test_L1_R3", 1, {280, 500, 760, 880, 980}, false, false},
-                      // Weak solving gives the sign, draws included.
-                      SetSample{"Test_L2_R1", 1, {}, true, false},
-                      SetSample{"Test_L2_R2", 10, {}, true, false},
-                      SetSample{"Test_L1_R2", 25, {}, true, true}),
+    ::testing::Values(
+        SetSample{"Test_L3_R1", 1, {}, false, false}, SetSample{"Test_L2_R1", 1, {}, false, false},
+        SetSample{"Test_L1_R1", 1, {}, false, false}, SetSample{"Test_L2_R2", 20, {}, false, false},
+        SetSample{"Test_L1_R2", 20, {}, false, true},
+        // A few of the quicker positions of the hardest set.
+        SetSample{"Test_L1_R3", 1, {280, 500, 760, 880, 980}, false, false},
+        // Weak solving gives the sign, draws included.
+        SetSample{"Test_L2_R1", 1, {}, true, false}, SetSample{"Test_L2_R2", 10, {}, true, false},
+        SetSample{"Test_L1_R2", 25, {}, true, true}),
     SampleName);
 
 // ---------------------------------------------------------------------------------------
@@ -192,8 +192,8 @@ TEST(AnalyzeMovesTest, ImmediateWinsForcedLossesAndFullColumns) {
                                                kFullColumnScore, kFullColumnScore}));
 
     const std::array<int, kWidth> weakScores = solver.AnalyzeMoves(position, true);
-    EXPECT_EQ(weakScores, (std::array<int, kWidth>{1, (scores[1] > 0) - (scores[1] < 0), -1,
-                                                   -1, -1, kFullColumnScore, kFullColumnScore}));
+    EXPECT_EQ(weakScores, (std::array<int, kWidth>{1, (scores[1] > 0) - (scores[1] < 0), -1, -1, -1,
+                                                   kFullColumnScore, kFullColumnScore}));
 }
 
 TEST(AnalyzeMovesTest, BestColumnGivesThePositionScore) {
@@ -247,26 +247,36 @@ TEST_P(SolveLineTest, FormatsOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, SolveLineTest,
     ::testing::Values(
-        LineCase{"2252576253462244111563365343671351441", {}, "2252576253462244111563365343671351441 -1",
+        LineCase{"2252576253462244111563365343671351441",
+                 {},
+                 "2252576253462244111563365343671351441 -1",
                  false},
         // Text after the first blank is ignored, a carriage return too.
-        LineCase{"2252576253462244111563365343671351441 -1 remark", {},
-                 "2252576253462244111563365343671351441 -1", false},
-        LineCase{"2252576253462244111563365343671351441\r", {},
-                 "2252576253462244111563365343671351441 -1", false},
-        LineCase{"5554224333234511764415115\t4", {.weak = true}, "5554224333234511764415115 1",
+        LineCase{"2252576253462244111563365343671351441 -1 remark",
+                 {},
+                 "2252576253462244111563365343671351441 -1",
                  false},
+        LineCase{"2252576253462244111563365343671351441\r",
+                 {},
+                 "2252576253462244111563365343671351441 -1",
+                 false},
+        LineCase{
+            "5554224333234511764415115\t4", {.weak = true}, "5554224333234511764415115 1", false},
         // Columns 6 and 7 checked by exhaustive search of the five empty squares.
-        LineCase{"2252576253462244111563365343671351441", {.all = true},
+        LineCase{"2252576253462244111563365343671351441",
+                 {.all = true},
                  "2252576253462244111563365343671351441 -1000 -1000 -1000 -1000 -1000 -1 -2",
                  false},
         LineCase{"12a", {}, "12a invalid", true},
         LineCase{"1111111 5", {}, "1111111 invalid", true},
         LineCase{"1122334", {.all = true}, "1122334 invalid", true},
-        LineCase{"442761225377252342545563474175371666631311", {},
-                 "442761225377252342545563474175371666631311 invalid", true},
+        LineCase{"442761225377252342545563474175371666631311",
+                 {},
+                 "442761225377252342545563474175371666631311 invalid",
+                 true},
         // The last square of a drawn game.
-        LineCase{"44276122537725234254556347417537166663131", {.all = true},
+        LineCase{"44276122537725234254556347417537166663131",
+                 {.all = true},
                  "44276122537725234254556347417537166663131 0 -1000 -1000 -1000 -1000 -1000 "
                  "-1000",
                  false}));
@@ -314,18 +324,17 @@ TEST_P(OracleTest, ResultFollowsFromEightPieceNodes) {
     EXPECT_GT(calls, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Oracle, OracleTest,
-    ::testing::Values(
-        // 7 pieces, second player to move, no threats on the board.
-        OracleCase{"1234567", 1, -1}, OracleCase{"1234567", -1, 1},
-        OracleCase{"1234567", 0, 0},
-        // 6 pieces, first player to move.
-        OracleCase{"123456", 1, 1}, OracleCase{"123456", -1, -1},
-        // 8 pieces: the root itself is looked up (its true score is 11).
-        OracleCase{"32164625", -1, -1},
-        // Unknown positions are searched.
-        OracleCase{"32164625", std::nullopt, 1}));
+INSTANTIATE_TEST_SUITE_P(Oracle, OracleTest,
+                         ::testing::Values(
+                             // 7 pieces, second player to move, no threats on the board.
+                             OracleCase{"1234567", 1, -1}, OracleCase{"1234567", -1, 1},
+                             OracleCase{"1234567", 0, 0},
+                             // 6 pieces, first player to move.
+                             OracleCase{"123456", 1, 1}, OracleCase{"123456", -1, -1},
+                             // 8 pieces: the root itself is looked up (its true score is 11).
+                             OracleCase{"32164625", -1, -1},
+                             // Unknown positions are searched.
+                             OracleCase{"32164625", std::nullopt, 1}));
 
 TEST(OracleTest, MarksLinesAndLeavesOtherSearchesExact) {
     Solver solver(20);
@@ -361,17 +370,16 @@ TEST(OracleTest, ReplacingTheOracleForgetsItsResults) {
 // Eight-piece database table
 
 class EightPieceTableTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { std::filesystem::remove(path_); }
 
     // Writes little-endian words to a temporary file and returns its path.
     std::string WriteWords(const std::vector<uint32_t>& words) {
         std::ofstream out(path_, std::ios::binary);
         for (const uint32_t word : words) {
-            const unsigned char bytes[4] = {static_cast<unsigned char>(word),
-                                            static_cast<unsigned char>(word >> 8),
-                                            static_cast<unsigned char>(word >> 16),
-                                            static_cast<unsigned char>(word >> 24)};
+            const unsigned char bytes[4] = {
+                static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
+                static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
             out.write(reinterpret_cast<const char*>(bytes), 4);
         }
         return path_.string();

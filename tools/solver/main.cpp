@@ -1,7 +1,7 @@
 // trevalk-solver: reads move strings from standard input and prints their exact scores.
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 

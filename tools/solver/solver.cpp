@@ -19,7 +19,9 @@ namespace {
 // Columns from the centre outwards: central pieces take part in more lines of four.
 constexpr std::array<int, kWidth> kColumnOrder = {3, 2, 4, 1, 5, 0, 6};
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ ParseResult ParseMoves(std::string_view moves) {
         };
         if (c < '1' || c > '7') return fail(MoveStringError::BadCharacter);
         // A piece after a four is as wrong as the four itself: report the four.
-        if (Position::HasFour(position.current_ ^ position.mask_)) return fail(MoveStringError::FourOnBoard);
+        if (Position::HasFour(position.current_ ^ position.mask_))
+            return fail(MoveStringError::FourOnBoard);
         const int column = c - '1';
         if (!position.CanPlay(column)) return fail(MoveStringError::ColumnFull);
         position.Play(column);
@@ -151,10 +154,14 @@ constexpr uint64_t kLowerBoundFlag = 0x40;
 constexpr int kMoveCountShift = 7;
 constexpr int kKeyShift = 13;
 
-int EntryMoveCount(uint64_t entry) { return static_cast<int>(entry >> kMoveCountShift & 0x3F); }
+int EntryMoveCount(uint64_t entry) {
+    return static_cast<int>(entry >> kMoveCountShift & 0x3F);
+}
 }  // namespace
 
-void Solver::FreeTable::operator()(uint64_t* table) const { std::free(table); }
+void Solver::FreeTable::operator()(uint64_t* table) const {
+    std::free(table);
+}
 
 Solver::Solver(int log2TableSize)
     : tableSize_(size_t{1} << log2TableSize), tableShift_(64 - (log2TableSize - 1)) {
@@ -170,7 +177,9 @@ Solver::Solver(int log2TableSize)
     ClearTable();
 }
 
-void Solver::ClearTable() { std::fill(table_.get(), table_.get() + tableSize_, 0); }
+void Solver::ClearTable() {
+    std::fill(table_.get(), table_.get() + tableSize_, 0);
+}
 
 const uint64_t* Solver::Probe(uint64_t key) const {
     const uint64_t* bucket = &table_[BucketIndex(key) * 2];
@@ -380,8 +389,8 @@ bool EightPieceTable::Load(const std::string& path, std::string& error) {
     std::vector<uint32_t> words(bytes.size() / 4);
     for (size_t i = 0; i < words.size(); ++i) {
         const unsigned char* b = &bytes[i * 4];
-        words[i] = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                   uint32_t{b[3]} << 24;
+        words[i] =
+            uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
     }
     if (!std::is_sorted(words.begin(), words.end())) {
         error = path + " is not sorted";
@@ -417,8 +426,8 @@ LineOutcome SolveLine(Solver& solver, std::string_view line, const LineOptions& 
     const ParseResult parsed = ParseMoves(moves);
     if (!parsed.position) {
         outcome.output += " invalid";
-        outcome.error = "invalid move string \"" + std::string(moves) + "\": " +
-                        std::string(DescribeError(parsed.error)) + " (move " +
+        outcome.error = "invalid move string \"" + std::string(moves) +
+                        "\": " + std::string(DescribeError(parsed.error)) + " (move " +
                         std::to_string(parsed.errorIndex + 1) + ")";
         return outcome;
     }

@@ -39,7 +39,7 @@ enum class MoveStringError {
 std::string_view DescribeError(MoveStringError error);
 
 class Position {
-public:
+  public:
     Position() = default;
 
     int MoveCount() const { return moveCount_; }
@@ -61,7 +61,7 @@ public:
     // above each column's stack). Fits in 49 bits.
     uint64_t Key() const { return current_ + mask_; }
 
-private:
+  private:
     friend class Solver;
     friend struct ParseResult ParseMoves(std::string_view moves);
 
@@ -113,7 +113,7 @@ ParseResult ParseMoves(std::string_view moves);
 using EightPieceOracle = std::function<std::optional<int>(const Position&)>;
 
 class Solver {
-public:
+  public:
     // The transposition table holds 2^log2TableSize entries of 8 bytes, allocated once.
     // log2TableSize is at least 1.
     explicit Solver(int log2TableSize = 23);
@@ -140,7 +140,7 @@ public:
     // Positions searched since construction.
     uint64_t NodeCount() const { return nodeCount_; }
 
-private:
+  private:
     int Negamax(const Position& position, int alpha, int beta);
     int SolveUnfinished(const Position& position, bool weak);
 
@@ -167,7 +167,7 @@ private:
 // A table of eight-piece results: sorted uint32 words, each the key of a position XOR a
 // tag that gives the result for the first player.
 class EightPieceTable {
-public:
+  public:
     static constexpr uint32_t kWinTag = 0x132C10CB;
     static constexpr uint32_t kLossTag = 0x2F091181;
     static constexpr uint32_t kDrawTag = 0x7A;
@@ -183,7 +183,7 @@ public:
     // tried in the order win, loss, draw, and a later match overrides an earlier one.
     std::optional<int> Lookup(uint32_t lockKey, uint32_t mirrorKey) const;
 
-private:
+  private:
     bool Contains(uint32_t word) const;
     std::vector<uint32_t> words_;
 };
