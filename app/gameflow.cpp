@@ -22,6 +22,8 @@
 #include "game.h"
 #include "hashtable.h"
 #include "mainform.h"
+
+#include "langfile.h"
 #include "random.h"
 #include "stopwatch.h"
 #include "widgets.h"
@@ -383,9 +385,8 @@ void Tmainform::miHashClick(QAction* item) {
     ClearHashTable(true);
     SetStatusText(Text("_hashinit"));
     item->setChecked(true);
-    const uint64_t megabytes = uint64_t{tt.hashSize} * sizeof(HashEntry) / 1048576;
-    const std::string size = megabytes == 0 ? " 0,5 MB" : std::to_string(megabytes) + " MB";
-    Item("miHashSize")->setText(QString::fromStdString(Text("_hashsize") + size));
+    static_assert(sizeof(HashEntry) == 8, "HashSizeCaption counts 8 bytes per entry");
+    Item("miHashSize")->setText(QString::fromStdString(HashSizeCaption(Text("_hashsize"), tt.hashSize)));
 }
 
 void Tmainform::miDelHashClick() {

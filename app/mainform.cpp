@@ -8,7 +8,9 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -22,11 +24,16 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "aboutbox.h"
 #include "board.h"
 #include "bookfiles.h"
 #include "displaytext.h"
 #include "hashtable.h"
+#include "helpwindow.h"
+#include "inifile.h"
+#include "langfile.h"
 #include "messagetable.h"
+#include "settingsfile.h"
 #include "stopwatch.h"
 #include "widgets.h"
 #include "windowseam.h"
@@ -260,6 +267,11 @@ Tmainform::Tmainform(const Options& options) : options_(options) {
     }
     folder_ = options_.folder.isEmpty() ? QCoreApplication::applicationDirPath() : options_.folder;
     if (!folder_.endsWith('/')) folder_ += '/';
+    // The settings and help files carry the program file's name: Trevalk.INI, Trevalk.hlp.
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString programBase = program.absolutePath() + "/" + program.completeBaseName();
+    settingsFile_ = options_.settingsFile.isEmpty() ? programBase + ".INI" : options_.settingsFile;
+    helpFile_ = options_.helpFile.isEmpty() ? programBase + ".hlp" : options_.helpFile;
 
     pumpWindow = this;
     pumpCountdown = 0;
@@ -276,11 +288,15 @@ Tmainform::Tmainform(const Options& options) : options_(options) {
     BuildMenus();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     FormCreate();
+    // The information window comes right after the main window and lives as long.
+    aboutBox_ = new TAboutBox(this, folder_, [this](const QUrl& address) { seam_->OpenUrl(address); });
+    helpWindow_ = new HelpWindow(this);
 }
 
 Tmainform::~Tmainform() {
-    // FormDestroy.
-    if (Item("miSaveOnExit")->isChecked()) SaveSettings();
+    // FormDestroy. A window that never read its settings has none of its own to save and
+    // must not overwrite the file with its start values.
+    if (settingsLoaded_ && Item("miSaveOnExit")->isChecked()) SaveSettings();
     ReleaseHashTable();
     if (pumpWindow == this) {
         pumpWindow = nullptr;
@@ -426,10 +442,13 @@ void Tmainform::BuildControls() {
     spnSec_ = client_->findChild<UpDown*>("spnSec");
     spnSec_->SetRange(-1, 99);
     spnSec_->SetPosition(10);
-    spnSec_->SetAssociate(edtSec_);
-    QPalette secPalette = edtSec_->palette();
-    secPalette.setColor(QPalette::Base, secPalette.color(QPalette::ToolTipBase));
-    edtSec_->setPalette(secPalette);
+    // The up-down control writes nothing itself: the time entry decides what its steps
+    // do to the fields (ShowTime copies the result).
+    spnSec_->SetAssociate(nullptr);
+    QWidget* pnlZeit = client_->findChild<QWidget*>("pnlZeit");
+    timeFields_ = {pnlZeit->findChild<QLineEdit*>("edtHour"), pnlZeit->findChild<QLineEdit*>("edtMin"),
+                   edtSec_};
+    for (QLineEdit* field : timeFields_) field->installEventFilter(this);
     chkNoTime_ = client_->findChild<QCheckBox*>("chkNoTime");
     mmoLog_ = client_->findChild<QPlainTextEdit*>("mmoLog");
     btnForceMove_ = client_->findChild<QPushButton*>("btnForceMove");
@@ -605,6 +624,26 @@ void Tmainform::ConnectHandlers() {
         connect(item, &QAction::triggered, this, [this, item] { miLoseClick(item); });
     }
     connect(timeWin_, &QTimer::timeout, this, &Tmainform::timeWinTimer);
+
+    // The time panel.
+    for (const TimeEntry::Field field : {TimeEntry::Hour, TimeEntry::Minute, TimeEntry::Second}) {
+        connect(TimeField(field), &QLineEdit::textChanged, this,
+                [this, field] { TimeFieldChange(field); });
+    }
+    connect(spnSec_, &UpDown::positionChanged, this, [this](int position) {
+        timeEntry_.Step(position > timeEntry_.SpinPosition() ? 1 : -1);
+        ShowTime();
+    });
+    connect(spnSec_, &UpDown::released, this, &Tmainform::spnSecMouseUp);
+    onItem("miSec", &Tmainform::miSecClick);
+    onItem("miMin", &Tmainform::miMinClick);
+    onItem("miHour", &Tmainform::miHourClick);
+
+    // Settings, help and information.
+    onItem("miSaveSettings", &Tmainform::miSaveSettingsClick);
+    onItem("miHelp", &Tmainform::miHelpClick);
+    onButton("btnHelp", &Tmainform::miHelpClick);
+    onItem("miTrevalkWebsite", &Tmainform::miTrevalkWebsiteClick);
 }
 
 void Tmainform::FormCreate() {
@@ -630,21 +669,192 @@ void Tmainform::FormShow() {
 }
 
 void Tmainform::LoadSettings() {
-    // The window's own German texts stand in for a language file: the texts are stored
-    // as a loaded language would store them, and the display is cleared as it is then.
-    LoadBuiltInGermanTexts();
-    SetStatusText("");
-    SetVariationText("");
-    ShowSearchInfo(BlankSearchInfo());
-    QAction* item = HashItem(options_.hashIndex < kMinHashIndex || options_.hashIndex > kMaxHashIndex
-                                 ? 21
-                                 : options_.hashIndex);
-    miHashClick(item);
+    const StoredSettings stored = ReadSettings(settingsFile_.toStdString());
+    // Each text runs its field's validation, so "75" seconds shows as 00:01:15.
+    timeEntry_.SetText(TimeEntry::Hour, stored.hours);
+    timeEntry_.SetText(TimeEntry::Minute, stored.minutes);
+    timeEntry_.SetText(TimeEntry::Second, stored.seconds);
+    timeEntry_.TakeSelection();
+    ShowTime();
+    chkNoTime_->setChecked(stored.noTimeLimit);
+    settings.bookEnabled = stored.book;
+    Item("miSaveOnExit")->setChecked(stored.saveOnExit);
+    settings.memTestEnabled = stored.memTest;
+    Item("miBook")->setChecked(settings.bookEnabled);
+    languageName = stored.language;
+    settings.selectivity = stored.selectivity;
+    BuildSelectivityMenu();
+    // The texts first: setting up the table shows "_inithash" and "_hashinit" and writes
+    // the hash-size caption from "_hashsize".
+    LoadLanguage(languageName);
+    int32_t exponent = EffectiveHashIndex(stored.hashIndex, options_.hashIndex);
+    TestMemory(exponent);
+    miHashClick(HashItem(exponent));
+    BuildLanguageMenu();
+    // The up-down control always starts on the seconds, whatever was chosen before.
+    timeEntry_.SetSpinPosition(TimeEntry::Value(timeEntry_.Text(TimeEntry::Second)));
+    miSecClick();
+    settingsLoaded_ = true;
 }
 
 void Tmainform::SaveSettings() {
-    // The window keeps no settings file yet; there is nothing to write.
+    for (const TimeEntry::Field field : {TimeEntry::Hour, TimeEntry::Minute, TimeEntry::Second})
+        TimeFieldExit(field);
+    StoredSettings stored;
+    stored.hours = timeEntry_.Text(TimeEntry::Hour);
+    stored.minutes = timeEntry_.Text(TimeEntry::Minute);
+    stored.seconds = timeEntry_.Text(TimeEntry::Second);
+    stored.noTimeLimit = chkNoTime_->isChecked();
+    stored.book = settings.bookEnabled;
+    stored.saveOnExit = Item("miSaveOnExit")->isChecked();
+    stored.hashIndex = settings.hashIndex;
+    stored.selectivity = settings.selectivity;
+    stored.language = languageName;
+    // A failed write leaves the old file and is not reported.
+    WriteSettings(settingsFile_.toStdString(), stored);
 }
+
+void Tmainform::BuildSelectivityMenu() {
+    QMenu* miSelect = findChild<QMenu*>("miSelect");
+    selectGroup_ = new QActionGroup(this);
+    for (int level = 0; level <= 8; ++level) {
+        QAction* item = miSelect->addAction(QString::number(level));
+        item->setObjectName(QString("miSel%1").arg(level));
+        item->setData(level);
+        item->setCheckable(true);
+        item->setChecked(level == settings.selectivity);
+        selectGroup_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { miSelClick(item); });
+    }
+}
+
+void Tmainform::miSelClick(QAction* item) {
+    item->setChecked(true);
+    settings.selectivity = item->data().toInt();
+}
+
+void Tmainform::LoadLanguage(const std::string& name) {
+    IniFile file;
+    file.Load((folder_ + "lang.cfg").toStdString());
+    const std::vector<std::string> texts = LoadLanguageTexts(file, name);
+    for (size_t i = 0; i < kControlKeys.size(); ++i) {
+        const ControlKey& key = kControlKeys[i];
+        const QString text = QString::fromStdString(texts[i]);
+        const QString control = QString::fromUtf8(key.control.data(), static_cast<qsizetype>(key.control.size()));
+        if (QAction* item = findChild<QAction*>(control)) {
+            if (key.property == ControlText::Caption) item->setText(text);
+            else item->setToolTip(text);
+        } else if (QWidget* widget = client_->findChild<QWidget*>(control)) {
+            if (key.property == ControlText::Hint) {
+                widget->setToolTip(text);
+            } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+                label->setText(text);
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                button->setText(text);
+            }
+        }
+    }
+    Item("miHashSize")->setText(
+        QString::fromStdString(HashSizeCaption(Text("_hashsize"), tt.hashSize)));
+    SetStatusText("");
+    SetVariationText("");
+    ShowSearchInfo(BlankSearchInfo());
+    const bool german = IsGermanLanguage(name);
+    Item("miHelp")->setEnabled(german);
+    client_->findChild<QToolButton*>("btnHelp")->setEnabled(german);
+    if (aboutBox_ != nullptr) aboutBox_->isGerman = german;
+}
+
+void Tmainform::BuildLanguageMenu() {
+    IniFile file;
+    file.Load((folder_ + "lang.cfg").toStdString());
+    QMenu* miLang = findChild<QMenu*>("miLang");
+    languageGroup_ = new QActionGroup(this);
+    for (const std::string& name : LanguageNames(file)) {
+        // The item keeps the language's name; the caption only shows it ("&" is no
+        // accelerator here).
+        QString caption = QString::fromStdString(name);
+        caption.replace("&", "&&");
+        QAction* item = miLang->addAction(caption);
+        item->setData(QString::fromStdString(name));
+        item->setCheckable(true);
+        item->setChecked(name == languageName);
+        languageGroup_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { miSpracheOnClick(item); });
+        ProcessMessages();
+    }
+}
+
+void Tmainform::miSpracheOnClick(QAction* item) {
+    item->setChecked(true);
+    languageName = item->data().toString().toStdString();
+    LoadLanguage(languageName);
+}
+
+// --- The time panel ------------------------------------------------------------------
+
+void Tmainform::ShowTime() {
+    showingTime_ = true;
+    const int selected = timeEntry_.TakeSelection();
+    for (const TimeEntry::Field field : {TimeEntry::Hour, TimeEntry::Minute, TimeEntry::Second}) {
+        QLineEdit* edit = TimeField(field);
+        const QString text = QString::fromStdString(timeEntry_.Text(field));
+        if (edit->text() != text) edit->setText(text);
+        if (selected == field) edit->setSelection(0, 2);
+        // The field the up-down control steps has the tooltip colour.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, field == timeEntry_.SpinField()
+                                             ? palette.color(QPalette::ToolTipBase)
+                                             : QApplication::palette(edit).color(QPalette::Base));
+        edit->setPalette(palette);
+    }
+    spnSec_->SetPosition(timeEntry_.SpinPosition());
+    timePerMove = timeEntry_.TimePerMove();
+    showingTime_ = false;
+}
+
+void Tmainform::TimeFieldChange(TimeEntry::Field field) {
+    if (showingTime_) return;
+    timeEntry_.SetText(field, TimeField(field)->text().toStdString());
+    ShowTime();
+}
+
+void Tmainform::TimeFieldExit(TimeEntry::Field field) {
+    timeEntry_.Exit(field);
+    ShowTime();
+}
+
+void Tmainform::miSecClick() {
+    timeEntry_.SetSpin(TimeEntry::Second);
+    Item("miSec")->setChecked(true);
+    ShowTime();
+}
+
+void Tmainform::miMinClick() {
+    timeEntry_.SetSpin(TimeEntry::Minute);
+    Item("miMin")->setChecked(true);
+    ShowTime();
+}
+
+void Tmainform::miHourClick() {
+    timeEntry_.SetSpin(TimeEntry::Hour);
+    Item("miHour")->setChecked(true);
+    ShowTime();
+}
+
+void Tmainform::spnSecMouseUp() {
+    timeEntry_.SpinReleased();
+    ShowTime();
+    FocusKeyInput();
+}
+
+// --- Help and information ------------------------------------------------------------
+
+void Tmainform::miHelpClick() { ShowHelpTopic("Inhalt"); }
+
+void Tmainform::ShowHelpTopic(const QString& topic) { helpWindow_->ShowTopic(helpFile_, topic); }
+
+void Tmainform::miTrevalkWebsiteClick() { aboutBox_->OpenLink(aboutBox_->GermanPage()); }
 
 void Tmainform::FormActivate() {
     if (activatedOnce_) return;
@@ -684,12 +894,30 @@ void Tmainform::btnExitClick() {
 
 void Tmainform::miInfoClick() {
     FocusKeyInput();
-    seam_->ShowMessage(this, "Info",
-                       QString("Trevalk %1\nVier gewinnt: spielen und analysieren").arg(kVersion),
-                       WindowSeam::Buttons::Ok);
+    seam_->ExecDialog(aboutBox_);
 }
 
 bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
+    for (const TimeEntry::Field field : {TimeEntry::Hour, TimeEntry::Minute, TimeEntry::Second}) {
+        if (watched != TimeField(field)) continue;
+        if (event->type() == QEvent::FocusOut) {
+            TimeFieldExit(field);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // The help key opens the topic of the time entry.
+            if (key->key() == Qt::Key_F1) {
+                ShowHelpTopic("6");
+                return true;
+            }
+            // Only digits and backspace reach the fields: other typed characters are
+            // dropped; keys without a printable character (arrows, Delete) work as usual.
+            const QString text = key->text();
+            if (!text.isEmpty() && text[0] >= QChar(' ') && text[0] != QChar(0x7F) &&
+                !(text[0] >= QChar('0') && text[0] <= QChar('9')))
+                return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == edtFocus_ && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         for (const QChar key : text) edtFocusKeyPress(key);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "searchui.h"
+#include "timeentry.h"
 
 class QAction;
 class QActionGroup;
@@ -31,7 +32,9 @@ class QToolButton;
 
 namespace trevalk {
 
+class HelpWindow;
 class PictureLabel;
+class TAboutBox;
 class UpDown;
 class WindowSeam;
 
@@ -43,8 +46,13 @@ public:
         QString folder;
         // Dialogs, message boxes and the program's end; nullptr: the real ones.
         WindowSeam* seam = nullptr;
-        // Exponent of the transposition table set up at the first showing.
+        // Exponent of the transposition table set up at the first showing when the
+        // settings file names none.
         int32_t hashIndex = 21;
+        // The settings file; empty: Trevalk.INI beside the program.
+        QString settingsFile;
+        // The help file; empty: Trevalk.hlp beside the program.
+        QString helpFile;
     };
 
     explicit Tmainform(const Options& options);
@@ -57,9 +65,11 @@ public:
     static constexpr int kClientWidth = 466;
     static constexpr int kClientHeight = 383;
 
-    // The computer's time per move in hundredths of a second (10 s until the time entry
-    // sets it). The check box "unendlich" lifts the limit.
+    // The computer's time per move in hundredths of a second, as the time panel gives
+    // it (SetTime). The check box "unendlich" lifts the limit.
     uint32_t timePerMove = 1000;
+    // The language loaded last (the section of lang.cfg).
+    std::string languageName = "Deutsch";
 
     // --- Start-up and end ------------------------------------------------------------
     void FormCreate();
@@ -97,6 +107,32 @@ public:
     void miLoseClick(QAction* sender);
     void btnAllWinsClick();
     void miTheoreticClick();
+
+    // --- Time per move ---------------------------------------------------------------
+    // A field's text changed (typed, pasted or set): its validation with carry and
+    // borrow, then SetTime. edtHourChange, edtMinChange and edtSecChange.
+    void TimeFieldChange(TimeEntry::Field field);
+    void TimeFieldExit(TimeEntry::Field field);  // edtHourExit, ...: two-digit padding
+    void miSecClick();
+    void miMinClick();
+    void miHourClick();
+    void spnSecMouseUp();
+    const TimeEntry& Time() const { return timeEntry_; }
+
+    // --- Settings, languages, information and help -----------------------------------
+    void LoadSettings();
+    void SaveSettings();
+    void LoadLanguage(const std::string& name);
+    void miSpracheOnClick(QAction* item);
+    void miSelClick(QAction* item);
+    void miSaveSettingsClick() { SaveSettings(); }
+    void miHelpClick();               // miHelp and btnHelp: the contents
+    void ShowHelpTopic(const QString& topic);
+    void miTrevalkWebsiteClick();
+    const QString& SettingsFile() const { return settingsFile_; }
+    const QString& HelpFile() const { return helpFile_; }
+    TAboutBox* AboutBox() const { return aboutBox_; }
+    HelpWindow* Help() const { return helpWindow_; }
 
     // --- Display and game operations -------------------------------------------------
     void ShowPrincipalVariation();
@@ -154,9 +190,12 @@ private:
     void BuildBoard();
     void ConnectHandlers();
     void LoadPictures();
-    // The settings of the run: the texts and the transposition table.
-    void LoadSettings();
-    void SaveSettings();
+    void BuildLanguageMenu();
+    void BuildSelectivityMenu();
+    // Copies the time entry into the three fields, the up-down control and timePerMove.
+    void ShowTime();
+    void SetTime() { ShowTime(); }
+    QLineEdit* TimeField(TimeEntry::Field field) const { return timeFields_[field]; }
 
     // Runs the computer's move or an analysis and then a new game asked for meanwhile.
     void RunComputerMove();
@@ -187,6 +226,16 @@ private:
     QLabel* pnlHVar_ = nullptr;
     QLineEdit* edtFocus_ = nullptr;
     QLineEdit* edtSec_ = nullptr;
+    std::array<QLineEdit*, 3> timeFields_{};
+    TimeEntry timeEntry_;
+    bool showingTime_ = false;  // the fields are being written from timeEntry_
+    QString settingsFile_;
+    QString helpFile_;
+    TAboutBox* aboutBox_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
+    QActionGroup* languageGroup_ = nullptr;
+    QActionGroup* selectGroup_ = nullptr;
+    bool settingsLoaded_ = false;
     UpDown* spnSec_ = nullptr;
     QCheckBox* chkNoTime_ = nullptr;
     QPlainTextEdit* mmoLog_ = nullptr;

@@ -1,5 +1,8 @@
 #include "windowseam.h"
 
+#include <QDesktopServices>
+#include <QDialog>
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -34,5 +37,9 @@ void QtWindowSeam::ExitProgram(int status) {
     QCoreApplication::exit(status);
     QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
 }
+
+void QtWindowSeam::ExecDialog(QDialog* dialog) { dialog->exec(); }
+
+void QtWindowSeam::OpenUrl(const QUrl& address) { QDesktopServices::openUrl(address); }
 
 }  // namespace trevalk

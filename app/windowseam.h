@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
+class QDialog;
 class QWidget;
 
 namespace trevalk {
@@ -25,6 +27,11 @@ public:
 
     // Ends the program with status as soon as the running handlers have returned.
     virtual void ExitProgram(int status) = 0;
+
+    // Shows a window of the program modally (the information window).
+    virtual void ExecDialog(QDialog* dialog) = 0;
+    // Opens an address (a file, a mail address) with the desktop's program for it.
+    virtual void OpenUrl(const QUrl& address) = 0;
 };
 
 class QtWindowSeam : public WindowSeam {
@@ -34,6 +41,8 @@ public:
     void ShowMessage(QWidget* parent, const QString& title, const QString& text,
                      Buttons buttons) override;
     void ExitProgram(int status) override;
+    void ExecDialog(QDialog* dialog) override;
+    void OpenUrl(const QUrl& address) override;
 };
 
 }  // namespace trevalk

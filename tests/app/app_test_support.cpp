@@ -44,6 +44,10 @@ void FakeSeam::ExitProgram(int status) {
     ++exitRequests;
 }
 
+void FakeSeam::ExecDialog(QDialog* dialog) { dialogs.push_back(dialog); }
+
+void FakeSeam::OpenUrl(const QUrl& address) { openedUrls.push_back(address); }
+
 namespace {
 
 // Four in a row anywhere on a 7 x 6 grid, written independently of the game code.
@@ -168,9 +172,12 @@ void WindowTest::MakeWindow(const QString& folder, bool show) {
     options.folder = folder;
     options.seam = &seam;
     options.hashIndex = 16;
+    // The settings file of the test run, never the one beside the program.
+    options.settingsFile = tempDir.path() + "/Trevalk.INI";
     form = std::make_unique<Tmainform>(options);
     form->timePerMove = 1;
     if (show) form->show();
+    form->timePerMove = 1;  // the settings loaded at the first showing set 10 s
 }
 
 void WindowTest::ClickCell(int c, int r) { QTest::mouseClick(form->Cell(c, r), Qt::LeftButton); }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -37,11 +38,15 @@ public:
     std::vector<Message> messages;
     std::vector<QString> filters;
     int exitRequests = 0;
+    std::vector<QDialog*> dialogs;  // shown modally
+    std::vector<QUrl> openedUrls;
 
     QString GetOpenFileName(QWidget*, const QString& filter) override;
     QString GetSaveFileName(QWidget*, const QString& filter) override;
     void ShowMessage(QWidget*, const QString& title, const QString& text, Buttons buttons) override;
     void ExitProgram(int status) override;
+    void ExecDialog(QDialog* dialog) override;
+    void OpenUrl(const QUrl& address) override;
 };
 
 // The replay check: board, freeRow, pieces, the three keys, moveCount, side to move,

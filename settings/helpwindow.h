@@ -1,0 +1,30 @@
+// The help window: the help file (an HTML document beside the program) in a browser of
+// our own, opened at a topic, which is an anchor of the document ("Inhalt", "6").
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QTextBrowser;
+
+namespace trevalk {
+
+class HelpWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    // Shows file at topic and brings the window to the front. A missing or unreadable
+    // file shows nothing and gives false.
+    bool ShowTopic(const QString& file, const QString& topic);
+    // The topic shown last (empty before the first).
+    QString Topic() const { return topic_; }
+    QTextBrowser* Browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_;
+    QString file_;
+    QString topic_;
+};
+
+}  // namespace trevalk

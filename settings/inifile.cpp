@@ -1,0 +1,290 @@
+#include "inifile.h"
+
+// Text is converted to UTF-8 before SimpleIni sees it; its own converters are not needed.
+#define SI_NO_CONVERSION
+// Debian's SimpleIni.h keeps the template bodies behind SI_IMPLEMENTATION; this file is the
+// only user, so it takes them here instead of linking the ICU-based libsimpleini.a.
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace trevalk {
+namespace {
+
+// Unicode code points of the bytes 0x80..0x9F in Windows-1252; 0 where it has none.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool IsValidUtf8(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        size_t extra = 0;
+        char32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= bytes.size()) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+        static constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The section name of a line "[name]", or nullopt for any other line.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+    line = Trim(line);
+    if (line.size() < 2 || line.front() != '[') return std::nullopt;
+    const size_t close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(line.substr(1, close - 1));
+}
+
+// The key of a line "key=value", or nullopt for any other line (comments included).
+std::optional<std::string_view> KeyOf(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[')
+        return std::nullopt;
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return Trim(line.substr(0, equals));
+}
+
+}  // namespace
+
+std::string DecodeAnsiOrUtf8(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x80) {
+            out += byte;
+        } else if (c < 0xA0) {
+            const char32_t code = kCp1252High[c - 0x80];
+            AppendUtf8(out, code == 0 ? char32_t{0xFFFD} : code);
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+std::optional<int32_t> ParseDecimal(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+struct IniFile::Parsed {
+    CSimpleIniA ini{/*isUtf8=*/true, /*multiKey=*/true, /*multiLine=*/false};
+};
+
+IniFile::IniFile() = default;
+IniFile::~IniFile() = default;
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&&) noexcept = default;
+
+bool IniFile::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LoadText("");
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    LoadText(bytes.str());
+    return !in.bad();
+}
+
+void IniFile::LoadText(std::string_view text) {
+    const std::string decoded = DecodeAnsiOrUtf8(text);
+    lines_.clear();
+    newline_ = decoded.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    size_t start = 0;
+    while (start < decoded.size()) {
+        size_t end = decoded.find('\n', start);
+        if (end == std::string::npos) end = decoded.size();
+        std::string line = decoded.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines_.push_back(std::move(line));
+        start = end + 1;
+    }
+    parsed_.reset();
+}
+
+void IniFile::Parse() const {
+    if (parsed_) return;
+    parsed_ = std::make_unique<Parsed>();
+    // Lines are handed over without a byte order mark; SimpleIni would keep it in the
+    // first section's name.
+    std::string text = Text();
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    parsed_->ini.LoadData(text);
+}
+
+std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
+    Parse();
+    const std::string sectionName(Trim(section));
+    const std::string keyName(Trim(key));
+    const char* value = parsed_->ini.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
+    if (value == nullptr) return std::nullopt;
+    std::string_view text = Trim(value);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    if (text.size() > kMaxValueLength) {
+        text = text.substr(0, kMaxValueLength);
+        // Never cut a UTF-8 sequence in half.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.remove_suffix(1);
+        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const {
+    auto value = Find(section, key);
+    return value ? *value : std::string(fallback);
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                             int32_t fallback) const {
+    const auto value = Find(section, key);
+    if (!value) return fallback;
+    return ParseDecimal(*value).value_or(fallback);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key,
+                          std::string_view value) {
+    parsed_.reset();
+    const std::string line = std::string(Trim(key)) + "=" + std::string(value);
+    bool inSection = false;
+    std::optional<size_t> lastEntry;  // where a new key of the section goes after
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (const auto name = SectionOf(lines_[i])) {
+            if (inSection) break;
+            inSection = SameName(*name, Trim(section));
+            if (inSection) lastEntry = i;
+            continue;
+        }
+        if (!inSection) continue;
+        if (const auto name = KeyOf(lines_[i])) {
+            if (SameName(*name, Trim(key))) {
+                lines_[i] = line;
+                return;
+            }
+        }
+        if (!Trim(lines_[i]).empty()) lastEntry = i;
+    }
+    if (lastEntry) {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*lastEntry) + 1, line);
+        return;
+    }
+    lines_.push_back("[" + std::string(Trim(section)) + "]");
+    lines_.push_back(line);
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+std::string IniFile::Text() const {
+    std::string text;
+    for (const std::string& line : lines_) text += line + newline_;
+    return text;
+}
+
+bool IniFile::Save(const std::string& path) const {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << Text();
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace trevalk

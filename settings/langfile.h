@@ -1,0 +1,72 @@
+// The language file lang.cfg beside the program: the list of languages and, for each
+// language, the message texts and the captions and hints of the main window. Free of
+// Qt: the window applies the control texts it gets from LoadLanguageTexts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trevalk {
+
+class IniFile;
+
+// The text of every key the language file lacks.
+inline constexpr std::string_view kMissingText = "????";
+
+enum class ControlText { Caption, Hint };
+struct ControlKey {
+    std::string_view control;  // object name of the control or menu item
+    ControlText property;
+};
+
+// The translated controls, in the order they are read: the key of each is the control's
+// name followed by "Caption" or "Hint".
+inline constexpr std::array<ControlKey, 48> kControlKeys = {{
+    {"lblOnMove", ControlText::Caption},       {"lblTimerpermove", ControlText::Caption},
+    {"lblHour", ControlText::Caption},         {"lblMin", ControlText::Caption},
+    {"lblSec", ControlText::Caption},          {"chkNoTime", ControlText::Caption},
+    {"btnForceMove", ControlText::Caption},    {"miFile", ControlText::Caption},
+    {"miNew", ControlText::Caption},           {"btnNew", ControlText::Hint},
+    {"miLoadPos", ControlText::Caption},       {"btnLoad", ControlText::Hint},
+    {"miSavePos", ControlText::Caption},       {"btnSave", ControlText::Hint},
+    {"miExit", ControlText::Caption},          {"btnExit", ControlText::Hint},
+    {"miOptions", ControlText::Caption},       {"miBack", ControlText::Caption},
+    {"btnBack", ControlText::Hint},            {"miDelHash", ControlText::Caption},
+    {"miLook", ControlText::Caption},          {"miTheoretic", ControlText::Caption},
+    {"miWin", ControlText::Caption},           {"miLose", ControlText::Caption},
+    {"miBook", ControlText::Caption},          {"miSaveSettings", ControlText::Caption},
+    {"miSaveOnExit", ControlText::Caption},    {"miGegner", ControlText::Caption},
+    {"miOpponent", ControlText::Caption},      {"miSpRe", ControlText::Caption},
+    {"miReSp", ControlText::Caption},          {"miSpSp", ControlText::Caption},
+    {"miReRe", ControlText::Caption},          {"miZiehen", ControlText::Caption},
+    {"btnSpSp", ControlText::Hint},            {"btnZieh", ControlText::Hint},
+    {"miHilfe", ControlText::Caption},         {"miHelp", ControlText::Caption},
+    {"btnHelp", ControlText::Hint},            {"miTrevalkWebsite", ControlText::Caption},
+    {"miInfo", ControlText::Caption},          {"lblInfo", ControlText::Caption},
+    {"btnCancel", ControlText::Hint},          {"miLang", ControlText::Caption},
+    {"mi3new", ControlText::Caption},          {"btnSWe", ControlText::Hint},
+    {"btnAllWins", ControlText::Hint},         {"miSelect", ControlText::Caption},
+}};
+
+// The key of a control text: "lblOnMoveCaption", "btnNewHint", ...
+std::string ControlKeyName(const ControlKey& key);
+
+// The languages of the "languages" section (lang1, lang2, ... up to the first missing
+// number), each name once: a name listed again is left out.
+std::vector<std::string> LanguageNames(const IniFile& file);
+
+// Stores the message texts of language name into the message table (with "????" for
+// every missing key) and returns the control texts in the order of kControlKeys.
+std::vector<std::string> LoadLanguageTexts(const IniFile& file, std::string_view name);
+
+// The help and the German texts of the information window belong to exactly this name.
+inline bool IsGermanLanguage(std::string_view name) { return name == "Deutsch"; }
+
+// The caption of the hash-size menu: the "_hashsize" text followed by the size of
+// entries 8-byte slots in whole megabytes, or " 0,5 MB" below one megabyte.
+std::string HashSizeCaption(std::string_view prefix, uint64_t entries);
+
+}  // namespace trevalk

@@ -1,0 +1,51 @@
+#include "settingsfile.h"
+
+#include <filesystem>
+
+#include "inifile.h"
+
+namespace trevalk {
+
+StoredSettings ReadSettings(const std::string& path) {
+    IniFile file;
+    file.Load(path);
+    StoredSettings s;
+    s.hours = file.ReadString("Zeit", "Stunden", s.hours);
+    s.minutes = file.ReadString("Zeit", "Minuten", s.minutes);
+    s.seconds = file.ReadString("Zeit", "Sekunden", s.seconds);
+    s.noTimeLimit = file.ReadBool("Zeit", "unendlich", s.noTimeLimit);
+    s.hashIndex = file.ReadInteger("Allgemein", "HashIndex", s.hashIndex);
+    s.book = file.ReadBool("Allgemein", "Buch", s.book);
+    s.saveOnExit = file.ReadBool("Allgemein", "SaveOnExit", s.saveOnExit);
+    s.memTest = file.ReadBool("Allgemein", "MemTest", s.memTest);
+    s.language = file.ReadString("Allgemein", "Sprache", s.language);
+    s.selectivity = file.ReadInteger("Allgemein", "Selektiv", s.selectivity);
+    return s;
+}
+
+bool WriteSettings(const std::string& path, const StoredSettings& s) {
+    IniFile file;
+    // Start from the file as it is, so that every line the program does not know stays;
+    // a file that is there but cannot be read is left alone rather than replaced.
+    std::error_code error;
+    if (!file.Load(path) && std::filesystem::exists(path, error)) return false;
+    file.WriteString("Zeit", "Stunden", s.hours);
+    file.WriteString("Zeit", "Minuten", s.minutes);
+    file.WriteString("Zeit", "Sekunden", s.seconds);
+    file.WriteBool("Zeit", "unendlich", s.noTimeLimit);
+    file.WriteBool("Allgemein", "Buch", s.book);
+    file.WriteBool("Allgemein", "SaveOnExit", s.saveOnExit);
+    file.WriteInteger("Allgemein", "HashIndex", s.hashIndex);
+    file.WriteInteger("Allgemein", "Selektiv", s.selectivity);
+    file.WriteString("Allgemein", "Sprache", s.language);
+    return file.Save(path);
+}
+
+int32_t EffectiveHashIndex(int32_t stored, int32_t fallback) {
+    if (stored == 0) return fallback;
+    if (stored < 16) return 16;
+    if (stored > 26) return 26;
+    return stored;
+}
+
+}  // namespace trevalk

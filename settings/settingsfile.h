@@ -1,0 +1,38 @@
+// The settings file Trevalk.INI beside the program: its keys, their defaults and the
+// order in which they are written. Free of Qt; the window applies the values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace trevalk {
+
+struct StoredSettings {
+    // Section "Zeit": the texts of the time fields and the "unendlich" check box.
+    std::string hours = "00";
+    std::string minutes = "00";
+    std::string seconds = "10";
+    bool noTimeLimit = false;
+    // Section "Allgemein".
+    int32_t hashIndex = 0;      // 0 (also a missing key): none chosen, see EffectiveHashIndex
+    bool book = true;
+    bool saveOnExit = true;
+    bool memTest = true;        // read only: the program never writes it
+    std::string language = "Deutsch";
+    int32_t selectivity = 0;
+};
+
+// Reads path; a missing or unreadable file, section or key, or a number that cannot be
+// read gives that key's default.
+StoredSettings ReadSettings(const std::string& path);
+
+// Writes every key but "MemTest" into path in the program's order, keeping all other
+// lines and keys of the file. The file is replaced only by a complete new one; false
+// when that failed (the old file is then unchanged).
+bool WriteSettings(const std::string& path, const StoredSettings& settings);
+
+// The exponent of the transposition-table size to set up for a stored "HashIndex": 0
+// (not chosen) gives fallback, anything outside 16..26 is brought into that range.
+int32_t EffectiveHashIndex(int32_t stored, int32_t fallback = 21);
+
+}  // namespace trevalk

@@ -1,0 +1,102 @@
+// The settings file: defaults, the round trip, damaged files and what a write keeps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "settings_test_support.h"
+#include "settingsfile.h"
+
+namespace trevalk {
+namespace {
+
+using SettingsFileTest = testing::TempFolderTest;
+
+void ExpectDefaults(const StoredSettings& s) {
+    EXPECT_EQ(s.hours, "00");
+    EXPECT_EQ(s.minutes, "00");
+    EXPECT_EQ(s.seconds, "10");
+    EXPECT_FALSE(s.noTimeLimit);
+    EXPECT_EQ(EffectiveHashIndex(s.hashIndex), 21);
+    EXPECT_TRUE(s.book);
+    EXPECT_TRUE(s.saveOnExit);
+    EXPECT_TRUE(s.memTest);
+    EXPECT_EQ(s.language, "Deutsch");
+    EXPECT_EQ(s.selectivity, 0);
+}
+
+TEST_F(SettingsFileTest, MissingOrDamagedFileGivesTheDefaults) {
+    ExpectDefaults(ReadSettings(PathOf("Trevalk.INI")));
+    WriteFile("Trevalk.INI",
+              "[Allgemein]\nHashIndex=zwanzig\nBuch=ja\nSaveOnExit=\nMemTest=1x\nSelektiv=3.5\n"
+              "[Zeit\ngarbage \x01\xFF\n");
+    ExpectDefaults(ReadSettings(PathOf("Trevalk.INI")));
+    std::filesystem::create_directory(PathOf("folder.INI"));  // unreadable as a file
+    ExpectDefaults(ReadSettings(PathOf("folder.INI")));
+}
+
+TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
+    StoredSettings s;
+    s.hours = "01";
+    s.minutes = "02";
+    s.seconds = "03";
+    s.noTimeLimit = true;
+    s.hashIndex = 18;
+    s.book = false;
+    s.saveOnExit = false;
+    s.memTest = false;  // never written
+    s.language = "English";
+    s.selectivity = 12;
+    ASSERT_TRUE(WriteSettings(PathOf("Trevalk.INI"), s));
+    EXPECT_EQ(ReadFile("Trevalk.INI"),
+              "[Zeit]\nStunden=01\nMinuten=02\nSekunden=03\nunendlich=1\n"
+              "[Allgemein]\nBuch=0\nSaveOnExit=0\nHashIndex=18\nSelektiv=12\nSprache=English\n");
+    StoredSettings back = ReadSettings(PathOf("Trevalk.INI"));
+    back.memTest = false;
+    EXPECT_EQ(back.hours, "01");
+    EXPECT_EQ(back.seconds, "03");
+    EXPECT_TRUE(back.noTimeLimit);
+    EXPECT_EQ(back.hashIndex, 18);
+    EXPECT_FALSE(back.book);
+    EXPECT_FALSE(back.saveOnExit);
+    EXPECT_EQ(back.language, "English");
+    EXPECT_EQ(back.selectivity, 12);
+}
+
+TEST_F(SettingsFileTest, SavingKeepsMemTestAndEveryUnknownLine) {
+    WriteFile("Trevalk.INI",
+              "; my notes\r\n[Allgemein]\r\nMemTest=0\r\nFarbe=blau\r\nbuch=1\r\n[Extra]\r\nx=1\r\n");
+    StoredSettings s;
+    s.book = false;
+    ASSERT_TRUE(WriteSettings(PathOf("Trevalk.INI"), s));
+    const std::string text = ReadFile("Trevalk.INI");
+    EXPECT_EQ(text.rfind("; my notes\r\n[Allgemein]\r\nMemTest=0\r\nFarbe=blau\r\nBuch=0\r\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("[Extra]\r\nx=1\r\n"), std::string::npos) << text;
+    EXPECT_FALSE(ReadSettings(PathOf("Trevalk.INI")).memTest);
+}
+
+TEST_F(SettingsFileTest, AFailedWriteLeavesTheOldFile) {
+    WriteFile("Trevalk.INI", "[Zeit]\nStunden=05\n");
+    // The settings path is taken by a folder: nothing can be written, nothing breaks.
+    std::filesystem::create_directory(PathOf("dir.INI"));
+    EXPECT_FALSE(WriteSettings(PathOf("dir.INI"), StoredSettings{}));
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("dir.INI")));
+    // A folder that cannot be written.
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(WriteSettings(PathOf("Trevalk.INI"), StoredSettings{}));
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        EXPECT_EQ(ReadFile("Trevalk.INI"), "[Zeit]\nStunden=05\n");
+    }
+}
+
+TEST(HashIndexTest, ZeroMeansTheDefaultAndOthersAreBroughtIntoRange) {
+    const struct {
+        int32_t stored, used;
+    } cases[] = {{0, 21}, {16, 16}, {26, 26}, {19, 19}, {15, 16}, {-4, 16}, {27, 26}, {1000, 26}};
+    for (const auto& c : cases) EXPECT_EQ(EffectiveHashIndex(c.stored), c.used) << c.stored;
+}
+
+}  // namespace
+}  // namespace trevalk
