@@ -631,6 +631,7 @@ void Tmainform::ConnectHandlers() {
                 [this, field] { TimeFieldChange(field); });
     }
     connect(spnSec_, &UpDown::positionChanged, this, [this](int position) {
+        // The control stood at the time entry's position before this step.
         timeEntry_.Step(position > timeEntry_.SpinPosition() ? 1 : -1);
         ShowTime();
     });
@@ -816,6 +817,10 @@ void Tmainform::ShowTime() {
 void Tmainform::TimeFieldChange(TimeEntry::Field field) {
     if (showingTime_) return;
     timeEntry_.SetText(field, TimeField(field)->text().toStdString());
+    // Like an up-down control bound to its field, the next step starts from what the
+    // field now shows.
+    if (field == timeEntry_.SpinField())
+        timeEntry_.SetSpinPosition(TimeEntry::Value(timeEntry_.Text(field)));
     ShowTime();
 }
 

@@ -110,6 +110,32 @@ std::optional<std::string_view> KeyOf(std::string_view line) {
     return Trim(line.substr(0, equals));
 }
 
+// Windows-1252 bytes of UTF-8 text (the inverse of the decoding above); '?' for a
+// character the code page lacks.
+std::string EncodeAnsi(std::string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
+        char32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k <= extra && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += extra + 1;
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            out += static_cast<char>(code);
+            continue;
+        }
+        char byte = '?';
+        for (int k = 0; k < 32; ++k) {
+            const char32_t mapped = kCp1252High[k] == 0 ? char32_t(0x80 + k) : kCp1252High[k];
+            if (mapped == code) byte = static_cast<char>(0x80 + k);
+        }
+        out += byte;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string DecodeAnsiOrUtf8(std::string_view bytes) {
@@ -121,8 +147,10 @@ std::string DecodeAnsiOrUtf8(std::string_view bytes) {
         if (c < 0x80) {
             out += byte;
         } else if (c < 0xA0) {
+            // The five bytes without a character keep their C1 code, as Windows reads
+            // them, so that writing the file back gives the same bytes.
             const char32_t code = kCp1252High[c - 0x80];
-            AppendUtf8(out, code == 0 ? char32_t{0xFFFD} : code);
+            AppendUtf8(out, code == 0 ? char32_t{c} : code);
         } else {
             AppendUtf8(out, c);
         }
@@ -163,6 +191,7 @@ bool IniFile::Load(const std::string& path) {
 
 void IniFile::LoadText(std::string_view text) {
     const std::string decoded = DecodeAnsiOrUtf8(text);
+    ansi_ = decoded != text;
     lines_.clear();
     newline_ = decoded.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     size_t start = 0;
@@ -249,7 +278,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key,
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*lastEntry) + 1, line);
         return;
     }
-    lines_.push_back("[" + std::string(Trim(section)) + "]");
+    std::string header(1, '[');
+    header.append(Trim(section)).append(1, ']');
+    lines_.push_back(std::move(header));
     lines_.push_back(line);
 }
 
@@ -272,7 +303,8 @@ bool IniFile::Save(const std::string& path) const {
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        out << Text();
+        // A file read as Windows-1252 stays in that code page.
+        out << (ansi_ ? EncodeAnsi(Text()) : Text());
         out.flush();
         if (!out) {
             out.close();

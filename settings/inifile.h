@@ -18,7 +18,7 @@
 namespace trevalk {
 
 // The text of bytes as UTF-8: unchanged when they are valid UTF-8, else converted from
-// Windows-1252 (the five bytes that code page leaves undefined become U+FFFD).
+// Windows-1252 (the five bytes that code page leaves undefined keep their C1 codes).
 std::string DecodeAnsiOrUtf8(std::string_view bytes);
 
 class IniFile {
@@ -64,6 +64,7 @@ private:
 
     std::vector<std::string> lines_;
     std::string newline_ = "\n";
+    bool ansi_ = false;  // read as Windows-1252, written back in it
     struct Parsed;
     mutable std::unique_ptr<Parsed> parsed_;
 };

@@ -1,0 +1,287 @@
+// The settings, languages, time panel, information window and help in the real window
+// (offscreen). Every file the tests write lies in the fixture's temporary folder.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "aboutbox.h"
+#include "app_test_support.h"
+#include "hashtable.h"
+#include "helpwindow.h"
+#include "messagetable.h"
+#include "state.h"
+#include "widgets.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+QT_END_NAMESPACE
+
+namespace trevalk::testing {
+namespace {
+
+class SettingsWindowTest : public WindowTest {
+protected:
+    QString IniPath() const { return tempDir.path() + "/Trevalk.INI"; }
+    // Ends the running window first: it would save its own settings over the file.
+    void WriteIni(const QByteArray& text) {
+        form.reset();
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray ReadIni() const {
+        QFile file(IniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString Field(const char* name) const { return form->findChild<QLineEdit*>(name)->text(); }
+    QString Clock() const { return Field("edtHour") + ":" + Field("edtMin") + ":" + Field("edtSec"); }
+    QStringList Languages() const {
+        QStringList names;
+        for (QAction* item : form->findChild<QMenu*>("miLang")->actions())
+            names << item->text() + (item->isChecked() ? "*" : "");
+        return names;
+    }
+    QAction* LanguageItem(const QString& name) const {
+        for (QAction* item : form->findChild<QMenu*>("miLang")->actions())
+            if (item->data().toString() == name) return item;
+        return nullptr;
+    }
+    // A folder with the program's pictures and the given lang.cfg.
+    QString FolderWithLanguages(const QByteArray& langCfg) {
+        const QString folder = tempDir.path() + "/program";
+        QDir().mkpath(folder);
+        const QString program = QCoreApplication::applicationDirPath() + "/";
+        for (const QString& name : QDir(program).entryList({"*.bmp", "*.png"}))
+            QFile::copy(program + name, folder + "/" + name);
+        QFile file(folder + "/lang.cfg");
+        file.open(QIODevice::WriteOnly);
+        file.write(langCfg);
+        return folder;
+    }
+};
+
+TEST_F(SettingsWindowTest, WithoutASettingsFileTheDefaultsApply) {
+    EXPECT_EQ(Clock(), "00:00:10");
+    EXPECT_EQ(form->Time().TimePerMove(), 1000u);
+    EXPECT_FALSE(form->findChild<QCheckBox*>("chkNoTime")->isChecked());
+    EXPECT_TRUE(settings.bookEnabled);
+    EXPECT_TRUE(form->Item("miBook")->isChecked());
+    EXPECT_TRUE(form->Item("miSaveOnExit")->isChecked());
+    EXPECT_EQ(settings.selectivity, 0);
+    EXPECT_TRUE(form->Item("miSel0")->isChecked());
+    EXPECT_EQ(form->languageName, "Deutsch");
+    EXPECT_EQ(Languages(), QStringList({"Deutsch*", "English"}));
+    EXPECT_TRUE(form->Item("miHelp")->isEnabled());
+    EXPECT_EQ(form->Item("miBack")->text(), QString::fromUtf8("Zug &zurücknehmen"));
+    EXPECT_EQ(form->Item("miHashSize")->text(), QString::fromUtf8("&Hashgröße =  0,5 MB"));
+}
+
+TEST_F(SettingsWindowTest, StoredSettingsAreAppliedAndSurviveARestart) {
+    WriteIni("[Zeit]\nSekunden=75\nunendlich=1\n[Allgemein]\nHashIndex=17\nBuch=0\n"
+             "SaveOnExit=1\nMemTest=0\nSprache=English\nSelektiv=12\nFarbe=blau\n");
+    MakeWindow();
+    EXPECT_EQ(Clock(), "00:01:15");  // the validation runs on the loaded texts
+    EXPECT_TRUE(form->findChild<QCheckBox*>("chkNoTime")->isChecked());
+    EXPECT_FALSE(settings.bookEnabled);
+    EXPECT_FALSE(form->Item("miBook")->isChecked());
+    EXPECT_FALSE(settings.memTestEnabled);
+    EXPECT_EQ(tt.hashSize, 1u << 17);
+    EXPECT_EQ(settings.selectivity, 12);
+    for (int level = 0; level <= 8; ++level)
+        EXPECT_FALSE(form->Item(QString("miSel%1").arg(level).toUtf8())->isChecked());
+    EXPECT_EQ(Languages(), QStringList({"Deutsch", "English*"}));
+    EXPECT_EQ(form->Item("miBack")->text(), "&Take back move");
+    EXPECT_EQ(form->Item("miHashSize")->text(), "&Hash size = 1 MB");
+    EXPECT_FALSE(form->Item("miHelp")->isEnabled());
+    EXPECT_FALSE(Button("btnHelp")->isEnabled());
+
+    // Changed during the run, saved at the end, read again by the next run.
+    EXPECT_TRUE(Trigger("miSel3"));
+    form->findChild<QLineEdit*>("edtMin")->setText("7");
+    MakeWindow();
+    const QByteArray saved = ReadIni();
+    EXPECT_TRUE(saved.contains("MemTest=0\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("Farbe=blau\n")) << saved.constData();
+    EXPECT_EQ(Clock(), "00:07:15");
+    EXPECT_EQ(settings.selectivity, 3);
+    EXPECT_TRUE(form->Item("miSel3")->isChecked());
+    EXPECT_EQ(form->languageName, "English");
+    EXPECT_EQ(tt.hashSize, 1u << 17);
+}
+
+TEST_F(SettingsWindowTest, SaveOnExitDecidesWhetherLeavingWrites) {
+    EXPECT_TRUE(Trigger("miSaveOnExit"));  // unchecked: nothing is written at once
+    EXPECT_FALSE(QFile::exists(IniPath()));
+    MakeWindow();
+    EXPECT_FALSE(QFile::exists(IniPath()));  // and nothing at the end
+
+    EXPECT_TRUE(Trigger("miSaveOnExit"));
+    EXPECT_TRUE(Trigger("miSaveSettings"));  // the unchecked state reaches the file
+    EXPECT_TRUE(ReadIni().contains("SaveOnExit=0"));
+    form->findChild<QLineEdit*>("edtSec")->setText("30");
+    MakeWindow();
+    EXPECT_FALSE(form->Item("miSaveOnExit")->isChecked());
+    EXPECT_EQ(Clock(), "00:00:10");  // the 30 s of the last run were not saved
+}
+
+TEST_F(SettingsWindowTest, DamagedSettingsFileGivesDefaultsAndLosesNothing) {
+    WriteIni("[Zeit]\nStunden=ab\nMinuten=\"\"\nSekunden=-\n[Allgemein]\nHashIndex=3\n"
+             "Buch=vielleicht\nSelektiv=drei\nSprache=\n\x01\xFF garbage line\n");
+    MakeWindow();
+    EXPECT_EQ(Clock(), "00:0:00");  // "" is an emptied field: "0", padded when left
+    EXPECT_EQ(form->Time().TimePerMove(), 20u);
+    EXPECT_TRUE(settings.bookEnabled);
+    EXPECT_EQ(settings.selectivity, 0);
+    EXPECT_EQ(settings.hashIndex, 16);  // 3 is brought up into 16..26
+    EXPECT_EQ(tt.hashSize, 1u << 16);
+    // An empty language name has no section: "????" everywhere, help disabled.
+    EXPECT_EQ(form->Item("miBack")->text(), "????");
+    EXPECT_FALSE(form->Item("miHelp")->isEnabled());
+    form.reset();
+    const QByteArray saved = ReadIni();
+    EXPECT_TRUE(saved.contains("\n\x01\xFF garbage line\n")) << saved.constData();  // byte for byte
+    EXPECT_TRUE(saved.contains("Stunden=00\nMinuten=00\nSekunden=00\n")) << saved.constData();
+}
+
+TEST_F(SettingsWindowTest, SwitchingLanguageReloadsTextsAndHelpAndInfo) {
+    form->SetStatusText("etwas");
+    LanguageItem("English")->trigger();
+    EXPECT_EQ(form->languageName, "English");
+    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(MessageText("_mymove"), "My move: ");
+    EXPECT_EQ(form->Item("miFile")->text(), "&File");
+    EXPECT_EQ(Button("btnNew")->toolTip(), "New game");
+    EXPECT_EQ(Label("lblOnMove")->text(), "to move");
+    EXPECT_EQ(Languages(), QStringList({"Deutsch", "English*"}));
+    EXPECT_FALSE(form->AboutBox()->isGerman);
+    EXPECT_FALSE(ItemEnabled("miHelp"));
+    EXPECT_FALSE(Button("btnHelp")->isEnabled());
+
+    EXPECT_TRUE(Trigger("miInfo"));
+    ASSERT_EQ(seam.dialogs.size(), 1u);
+    form->AboutBox()->show();  // what the modal showing does first
+    EXPECT_EQ(form->AboutBox()->findChild<QLabel*>("lblTHX")->text(),
+              "thx for tips, tricks, criticisms and/or beer to:");
+    EXPECT_EQ(form->AboutBox()->findChild<QLabel*>("ProductName")->text(), "Trevalk 1.3.4");
+    form->AboutBox()->hide();
+
+    LanguageItem("Deutsch")->trigger();
+    EXPECT_TRUE(ItemEnabled("miHelp"));
+    EXPECT_EQ(form->Item("miFile")->text(), "&Datei");
+    form->AboutBox()->show();
+    EXPECT_EQ(form->AboutBox()->findChild<QLabel*>("lblTHX")->text(),
+              QString::fromUtf8("Dank für Kritik, Tips, Tests und/oder Bier an: "));
+    form->AboutBox()->hide();
+}
+
+TEST_F(SettingsWindowTest, LanguageFileEdgeCases) {
+    // Two names read the same section (names without case), one is listed twice, one is
+    // no identifier, and the list ends at its gap.
+    const QByteArray langCfg =
+        "[languages]\nlang1=deutsch\nlang2=Deutsch\nlang3=deutsch\nlang4=Fran\xE7" "ais & Co\n"
+        "lang6=Never\n[Deutsch]\n_newgame=Neues Spiel\nmiFileCaption=&Datei\n";
+    MakeWindow(FolderWithLanguages(langCfg));
+    EXPECT_EQ(Languages(), QStringList({"deutsch", "Deutsch*", QString::fromUtf8("Français && Co")}));
+    EXPECT_EQ(form->Item("miFile")->text(), "&Datei");
+    EXPECT_EQ(form->Item("miNew")->text(), "????");
+    LanguageItem("deutsch")->trigger();
+    EXPECT_EQ(form->Item("miFile")->text(), "&Datei");  // same section
+    EXPECT_FALSE(ItemEnabled("miHelp"));                // but not exactly "Deutsch"
+    EXPECT_FALSE(form->AboutBox()->isGerman);
+    LanguageItem(QString::fromUtf8("Français & Co"))->trigger();
+    EXPECT_EQ(form->languageName, "Fran\xC3\xA7" "ais & Co");
+    EXPECT_EQ(form->Item("miFile")->text(), "????");
+
+    // Without lang.cfg: "????" everywhere, no language items, help still on.
+    form.reset();
+    QFile::remove(IniPath());  // back to "Deutsch"
+    const QString bare = tempDir.path() + "/bare";
+    QDir().mkpath(bare);
+    MakeWindow(bare);
+    EXPECT_TRUE(Languages().isEmpty());
+    EXPECT_EQ(Label("lblOnMove")->text(), "????");
+    EXPECT_EQ(MessageText("_book"), " ????");
+    EXPECT_TRUE(ItemEnabled("miHelp"));
+}
+
+TEST_F(SettingsWindowTest, TimePanelTypingStepsAndUnits) {
+    QLineEdit* sec = form->findChild<QLineEdit*>("edtSec");
+    sec->setFocus();
+    sec->selectAll();
+    QTest::keyClick(sec, Qt::Key_Backspace);
+    EXPECT_EQ(sec->text(), "0");
+    EXPECT_EQ(sec->selectedText(), "0");
+    QTest::keyClicks(sec, "x7-5");  // only digits arrive
+    EXPECT_EQ(Clock(), "00:01:15");
+    EXPECT_EQ(form->timePerMove, 7500u);
+
+    UpDown* spin = form->findChild<UpDown*>("spnSec");
+    form->findChild<QLineEdit*>("edtMin")->setText("00");
+    sec->setText("59");
+    spin->Step(1);
+    EXPECT_EQ(Clock(), "00:01:0");
+    emit spin->released();
+    EXPECT_EQ(Clock(), "00:01:00");
+
+    // The minutes as the unit: highlighted, stepped; the seconds keep their value.
+    const QColor tip = sec->palette().color(QPalette::Base);
+    EXPECT_TRUE(Trigger("miMin"));
+    QLineEdit* min = form->findChild<QLineEdit*>("edtMin");
+    EXPECT_EQ(min->palette().color(QPalette::Base), tip);
+    EXPECT_NE(sec->palette().color(QPalette::Base), tip);
+    spin->Step(-1);
+    EXPECT_EQ(Clock(), "00:0:00");  // padded when the mouse button is released
+    spin->Step(-1);
+    EXPECT_EQ(Clock(), "00:59:00");
+    EXPECT_EQ(form->timePerMove, 59u * 6000);
+}
+
+TEST_F(SettingsWindowTest, HelpOpensItsTopicsOnlyInGerman) {
+    Tmainform::Options options;
+    options.seam = &seam;
+    options.hashIndex = 16;
+    options.settingsFile = IniPath();
+    options.helpFile = QCoreApplication::applicationDirPath() + "/Trevalk.hlp";
+    form = std::make_unique<Tmainform>(options);
+    form->show();
+    EXPECT_TRUE(Trigger("miHelp"));
+    EXPECT_TRUE(form->Help()->isVisible());
+    EXPECT_EQ(form->Help()->Topic(), "Inhalt");
+    EXPECT_TRUE(form->Help()->Browser()->toPlainText().contains("Zeit pro Zug"));
+    form->Help()->hide();
+
+    QLineEdit* min = form->findChild<QLineEdit*>("edtMin");
+    min->setFocus();
+    QTest::keyClick(min, Qt::Key_F1);
+    EXPECT_TRUE(form->Help()->isVisible());
+    EXPECT_EQ(form->Help()->Topic(), "6");
+
+    ClickButton("btnHelp");
+    EXPECT_EQ(form->Help()->Topic(), "Inhalt");
+
+    // The default help file is the program's name with ".hlp"; a missing file shows nothing.
+    MakeWindow();
+    EXPECT_TRUE(form->HelpFile().endsWith("/settings_window_tests.hlp"));
+    EXPECT_TRUE(Trigger("miHelp"));
+    EXPECT_FALSE(form->Help()->isVisible());
+}
+
+TEST_F(SettingsWindowTest, WebPageAndMailOpenThroughTheDesktop) {
+    LanguageItem("English")->trigger();
+    EXPECT_TRUE(Trigger("miTrevalkWebsite"));  // the German page, whatever the language
+    ASSERT_EQ(seam.openedUrls.size(), 1u);
+    EXPECT_EQ(seam.openedUrls[0], form->AboutBox()->GermanPage());
+    EXPECT_TRUE(seam.openedUrls[0].isLocalFile());
+    EXPECT_TRUE(QFile::exists(seam.openedUrls[0].toLocalFile()));  // the README beside the program
+    form->AboutBox()->CommentsClick();
+    EXPECT_EQ(seam.openedUrls.back(), QUrl("mailto:trevalk@localhost"));
+}
+
+}  // namespace
+}  // namespace trevalk::testing
