@@ -45,11 +45,4 @@ bool StoreLoadedText(std::string_view key, std::string_view text);
 // Empties every text: the state before the first language is loaded.
 void ClearMessageTexts();
 
-// The program's own German texts, as a language file would hold them (without the
-// loader's blanks); the empty text for an unknown key.
-std::string_view BuiltInGermanText(std::string_view key);
-
-// Stores every built-in German text through StoreLoadedText.
-void LoadBuiltInGermanTexts();
-
 }  // namespace trevalk
