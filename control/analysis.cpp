@@ -81,6 +81,18 @@ void MoveProvenWinToFront(int32_t colour) {
     search.fullScanPly = 0;
 }
 
+// The end of an analysis: the evaluation and the book switch back as they were, the
+// controls usable again, the stop flags cleared.
+void LeaveExactMode(SearchUi& ui, bool savedBook) {
+    flags.evalDisabled = false;
+    settings.bookEnabled = savedBook;
+    ui.EnableGameControls(true);
+    ui.SetBoardCursor(BoardCursor::Cross);
+    flags.abortSearch = false;
+    flags.computerThinking = false;
+    flags.moveNowRequested = false;
+}
+
 }  // namespace
 
 ColumnVerdicts RateAllMoves(SearchUi& ui) {
@@ -183,13 +195,7 @@ ColumnVerdicts RateAllMoves(SearchUi& ui) {
     if (!flags.abortSearch) verdicts.MarkAllOpen('=');
 
     ui.SetStatusText(ui.Text("_fertig"));
-    flags.evalDisabled = false;
-    settings.bookEnabled = savedBook;
-    ui.EnableGameControls(true);
-    ui.SetBoardCursor(BoardCursor::Cross);
-    flags.abortSearch = false;
-    flags.computerThinking = false;
-    flags.moveNowRequested = false;
+    LeaveExactMode(ui, savedBook);
     ClearHashTable(false);
     return verdicts.Verdicts();
 }
@@ -270,13 +276,7 @@ WinOrLossResult LookForWinOrLoss(SearchUi& ui, bool winMode) {
 
     ClearHashTable(true);
     ui.SetStatusText(resultText);
-    flags.evalDisabled = false;
-    settings.bookEnabled = savedBook;
-    ui.EnableGameControls(true);
-    ui.SetBoardCursor(BoardCursor::Cross);
-    flags.abortSearch = false;
-    flags.computerThinking = false;
-    flags.moveNowRequested = false;
+    LeaveExactMode(ui, savedBook);
     return result;
 }
 
