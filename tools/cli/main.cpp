@@ -23,7 +23,7 @@ constexpr const char* kUsage = R"(usage: trevalk-cli COMMAND [OPTIONS] < positio
 
 Reads positions from standard input, one a line, as move strings: the columns played
 from the empty board, digits 1 to 7, yellow first (the rest of a line after a blank is
-ignored; an empty line is the empty board). Prints one line per position.
+ignored; an empty line is the empty board, shown as -). Prints one line per position.
 
 Commands:
   rate            MOVES VVVVVVV: the verdict of every column 1..7 for the side to move:
