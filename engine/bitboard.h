@@ -40,19 +40,23 @@ constexpr uint64_t WinSquares(uint64_t p) {
     return (LineWinSquares(p) | ((p << 1) & (p << 2) & (p << 3))) & kBoardMask;
 }
 
-// Squares where a piece of the side with pieces p would make three of a horizontal or
-// diagonal window of four on the board whose fourth square is empty.
+// Empty squares where a piece of the side with pieces p would make three of a horizontal
+// or diagonal window of four on the board whose fourth square is empty (bits of occupied
+// squares mean nothing; callers mask them out). For an empty square that is a window
+// through it holding exactly two of p's pieces and two empty squares, so the windows are
+// counted once per start square and spread over their four squares.
 constexpr uint64_t ThreatMakingSquares(uint64_t p, uint64_t empty) {
-    auto at = [](uint64_t b, int k) { return k > 0 ? b >> k : b << -k; };
-    constexpr int windows[4][3] = {{-3, -2, -1}, {-2, -1, 1}, {-1, 1, 2}, {1, 2, 3}};
+    const uint64_t open = p | empty;
     uint64_t r = 0;
     for (int d : {7, 6, 8}) {
-        for (const auto& w : windows) {
-            const uint64_t o0 = at(p, w[0] * d), o1 = at(p, w[1] * d), o2 = at(p, w[2] * d);
-            const uint64_t e0 = at(empty, w[0] * d), e1 = at(empty, w[1] * d),
-                           e2 = at(empty, w[2] * d);
-            r |= (o0 & o1 & e2) | (o0 & e1 & o2) | (e0 & o1 & o2);
-        }
+        // Bit t of a window mask stands for the window t, t+d, t+2d, t+3d.
+        const uint64_t p1 = p >> d, p2 = p >> 2 * d, p3 = p >> 3 * d;
+        const uint64_t allOpen = open & (open >> d) & (open >> 2 * d) & (open >> 3 * d);
+        // Exactly two of the four squares are p's (a bit-sliced count).
+        const uint64_t s1 = p ^ p1, c1 = p & p1, s2 = p2 ^ p3, c2 = p2 & p3;
+        const uint64_t two = (s1 & s2) | (~(s1 | s2) & (c1 ^ c2));
+        const uint64_t windows = allOpen & two;
+        r |= windows | (windows << d) | (windows << 2 * d) | (windows << 3 * d);
     }
     return r & kBoardMask;
 }

@@ -1,8 +1,10 @@
 // Static evaluation: threats on squares that cannot be played yet, scored by the parity
 // rule (rows 2 and 4 are good for the side that began, rows 1, 3 and 5 for the other),
 // the potential threats of the second pass, and the noise of the first moves.
+#include <random>
 #include <set>
 
+#include "bitboard.h"
 #include "engine_test_support.h"
 #include "evaluate.h"
 
@@ -158,6 +160,40 @@ TEST_F(EvaluateTest, MakesThreatCountsOnlyWindowsInsideTheBoard) {
         Board(c.board);
         ASSERT_EQ(pos.board[c.column][c.row], kEmpty) << c.name;
         EXPECT_EQ(MakesThreat(c.column, c.row, c.colour), c.expected) << c.name;
+    }
+}
+
+// The evaluation reads threats from bitboards; on every empty square they must agree with
+// the square-by-square definitions, on random boards of every filling.
+TEST_F(EvaluateTest, BitboardThreatsAgreeWithTheSquareTests) {
+    std::mt19937 random(20261212);
+    for (int board = 0; board < 2000; ++board) {
+        ClearBoard();
+        const int pieces = static_cast<int>(random() % 43);
+        for (int i = 0; i < pieces; ++i) {
+            const int32_t c = static_cast<int32_t>(random() % 7) + 1;
+            const int32_t r = FreeRowOf(c);
+            if (r == 0) continue;
+            const int32_t colour = random() % 2 ? kYellow : kRed;
+            SetSquare(ColourIndex(colour), c, r, colour);
+        }
+        const uint64_t occupied = pos.pieces[0] | pos.pieces[1];
+        const uint64_t empty = kBoardMask & ~occupied;
+        for (const int32_t colour : {kYellow, kRed}) {
+            const uint64_t own = pos.pieces[ColourIndex(colour)];
+            const uint64_t lines = LineWinSquares(own);
+            const uint64_t wins = WinSquares(own);
+            const uint64_t makes = ThreatMakingSquares(own, empty);
+            for (int32_t c = 1; c <= 7; ++c) {
+                for (int32_t r = 1; r <= 6; ++r) {
+                    if (pos.board[c][r] != kEmpty) continue;
+                    const uint64_t bit = SquareBit(c, r);
+                    ASSERT_EQ((lines & bit) != 0, CompletesLine(c, r, colour)) << c << r;
+                    ASSERT_EQ((wins & bit) != 0, WinsAt(c, r, colour)) << c << r;
+                    ASSERT_EQ((makes & bit) != 0, MakesThreat(c, r, colour)) << c << r;
+                }
+            }
+        }
     }
 }
 
