@@ -50,10 +50,6 @@ private:
 
 int32_t RootColumn(int slot) { return tables.moveOrder[slot][1] + 1; }  // 1..7
 
-std::string HashFillText() {
-    return Num(uint64_t{tt.hashFill} * 100 / tt.hashSize) + "%";
-}
-
 // After a won root search the root list holds the winning move's score, but a move that
 // only failed low against it can carry the same number (an upper bound) and, being later
 // in the search order, stand before it. Searches the candidates again with a window that

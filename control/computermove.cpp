@@ -5,7 +5,6 @@
 #include "board.h"
 #include "book.h"
 #include "displaytext.h"
-#include "hashtable.h"
 #include "random.h"
 #include "search.h"
 #include "stopwatch.h"
@@ -156,7 +155,7 @@ ComputerMoveResult ComputerMove(SearchUi& ui) {
                     ++searchedCount;
                     // Per-move report.
                     const uint32_t ms = elapsed;
-                    hashText = Num(uint64_t{tt.hashFill} * 100 / tt.hashSize) + "%";
+                    hashText = HashFillText();
                     ui.ShowSearchInfo({ui.Text("_zug") + ":" + Num(shownMove),
                                        ui.Text("_wert") + ":" + Num(shownValue),
                                        ui.Text("_depthx") + ":" + Num(d) + "." +

@@ -1,5 +1,6 @@
 #include "displaytext.h"
 
+#include "hashtable.h"
 #include "state.h"
 
 namespace trevalk {
@@ -25,6 +26,10 @@ std::string PrincipalVariationText(const std::string& label) {
     for (int j = 0; j < kMaxPly && tables.pvTable[0][j] != 0; ++j)
         text += std::to_string(tables.pvTable[0][j]) + " ";
     return text;
+}
+
+std::string HashFillText() {
+    return std::to_string(uint64_t{tt.hashFill} * 100 / tt.hashSize) + "%";
 }
 
 SearchInfo BlankSearchInfo() { return {" ", " ", " ", " ", " ", " ", " "}; }

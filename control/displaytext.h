@@ -15,6 +15,8 @@ std::string TwoDigits(uint32_t n);
 // The principal-variation line: label, a blank, then the columns of the first line of
 // the principal-variation table, each followed by a blank.
 std::string PrincipalVariationText(const std::string& label);
+// The filling of the transposition table in percent, "NN%".
+std::string HashFillText();
 // Seven texts of one blank each: empties the search display.
 SearchInfo BlankSearchInfo();
 
