@@ -15,18 +15,18 @@
 #include <cstring>
 #include <thread>
 
-#include "analysis.h"
-#include "board.h"
-#include "computermove.h"
-#include "displaytext.h"
-#include "game.h"
-#include "hashtable.h"
-#include "mainform.h"
+#include "control/analysis.h"
+#include "engine/board.h"
+#include "control/computermove.h"
+#include "control/displaytext.h"
+#include "control/game.h"
+#include "engine/hashtable.h"
+#include "app/mainform.h"
 
-#include "langfile.h"
-#include "stopwatch.h"
-#include "widgets.h"
-#include "windowseam.h"
+#include "settings/langfile.h"
+#include "control/stopwatch.h"
+#include "app/widgets.h"
+#include "app/windowseam.h"
 
 namespace trevalk {
 // --- Board input ---------------------------------------------------------------------

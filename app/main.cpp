@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "commandline.h"
-#include "mainform.h"
-#include "messagetable.h"
+#include "app/commandline.h"
+#include "app/mainform.h"
+#include "settings/messagetable.h"
 
 int main(int argc, char** argv) {
     // --help and --version answer before the toolkit looks for a display.

@@ -1,6 +1,6 @@
 // Building the main window and its start-up and end. The game flow is in gameflow.cpp,
 // the position files in positionfile.cpp, the search display in searchdisplay.cpp.
-#include "mainform.h"
+#include "app/mainform.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,21 +28,21 @@
 #include <QTranslator>
 #include <filesystem>
 
-#include "aboutbox.h"
-#include "board.h"
-#include "bookfiles.h"
-#include "displaytext.h"
-#include "filelocations.h"
-#include "hashtable.h"
-#include "helpwindow.h"
-#include "inifile.h"
-#include "langfile.h"
-#include "messagetable.h"
-#include "pictures.h"
-#include "settingsfile.h"
-#include "stopwatch.h"
-#include "widgets.h"
-#include "windowseam.h"
+#include "app/aboutbox.h"
+#include "engine/board.h"
+#include "control/bookfiles.h"
+#include "control/displaytext.h"
+#include "control/filelocations.h"
+#include "engine/hashtable.h"
+#include "app/helpwindow.h"
+#include "settings/inifile.h"
+#include "settings/langfile.h"
+#include "settings/messagetable.h"
+#include "app/pictures.h"
+#include "settings/settingsfile.h"
+#include "control/stopwatch.h"
+#include "app/widgets.h"
+#include "app/windowseam.h"
 
 namespace trevalk {
 namespace {

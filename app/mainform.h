@@ -16,12 +16,12 @@
 #include <memory>
 #include <string>
 
-#include "computermove.h"
-#include "engine.h"
-#include "game.h"
-#include "proof.h"
-#include "searchui.h"
-#include "timeentry.h"
+#include "control/computermove.h"
+#include "engine/engine.h"
+#include "control/game.h"
+#include "control/proof.h"
+#include "control/searchui.h"
+#include "settings/timeentry.h"
 
 class QAction;
 class QActionGroup;

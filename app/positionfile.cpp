@@ -3,13 +3,13 @@
 #include <QFrame>
 #include <QSaveFile>
 
-#include "board.h"
-#include "displaytext.h"
-#include "game.h"
-#include "hashtable.h"
-#include "mainform.h"
-#include "positionfile.h"
-#include "windowseam.h"
+#include "engine/board.h"
+#include "control/displaytext.h"
+#include "control/game.h"
+#include "engine/hashtable.h"
+#include "app/mainform.h"
+#include "control/positionfile.h"
+#include "app/windowseam.h"
 
 namespace trevalk {
 namespace {

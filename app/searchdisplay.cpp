@@ -2,10 +2,10 @@
 // label/value rows of the search figures.
 #include <QLabel>
 
-#include "displaytext.h"
-#include "hashtable.h"
-#include "mainform.h"
-#include "stopwatch.h"
+#include "control/displaytext.h"
+#include "engine/hashtable.h"
+#include "app/mainform.h"
+#include "control/stopwatch.h"
 
 namespace trevalk {
 namespace {

@@ -1,4 +1,4 @@
-#include "windowseam.h"
+#include "app/windowseam.h"
 
 #include <QDesktopServices>
 #include <QDialog>

@@ -1,17 +1,17 @@
-#include "analysis.h"
+#include "control/analysis.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "board.h"
-#include "book.h"
-#include "displaytext.h"
-#include "hashtable.h"
-#include "search.h"
-#include "solverposition.h"
-#include "stopwatch.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "control/displaytext.h"
+#include "engine/hashtable.h"
+#include "engine/search.h"
+#include "control/solverposition.h"
+#include "control/stopwatch.h"
 
 namespace trevalk {
 namespace {

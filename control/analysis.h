@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "engine.h"
-#include "proof.h"
-#include "searchui.h"
+#include "engine/engine.h"
+#include "control/proof.h"
+#include "control/searchui.h"
 
 namespace trevalk {
 

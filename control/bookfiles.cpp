@@ -1,4 +1,4 @@
-#include "bookfiles.h"
+#include "control/bookfiles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "book.h"
+#include "engine/book.h"
 
 namespace trevalk {
 namespace {

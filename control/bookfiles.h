@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string>
 
-#include "book.h"
+#include "engine/book.h"
 
 namespace trevalk {
 

@@ -1,14 +1,14 @@
-#include "computermove.h"
+#include "control/computermove.h"
 
 #include <array>
 #include <string>
 
-#include "board.h"
-#include "book.h"
-#include "displaytext.h"
-#include "rootproof.h"
-#include "search.h"
-#include "stopwatch.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "control/displaytext.h"
+#include "control/rootproof.h"
+#include "engine/search.h"
+#include "control/stopwatch.h"
 
 namespace trevalk {
 namespace {

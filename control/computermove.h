@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine.h"
-#include "proof.h"
-#include "searchui.h"
+#include "engine/engine.h"
+#include "control/proof.h"
+#include "control/searchui.h"
 
 namespace trevalk {
 

@@ -1,4 +1,4 @@
-#include "displaytext.h"
+#include "control/displaytext.h"
 
 
 namespace trevalk {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine.h"
-#include "searchui.h"
+#include "engine/engine.h"
+#include "control/searchui.h"
 
 namespace trevalk {
 

@@ -1,4 +1,4 @@
-#include "filelocations.h"
+#include "control/filelocations.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "game.h"
+#include "control/game.h"
 
-#include "board.h"
+#include "engine/board.h"
 
 namespace trevalk {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 

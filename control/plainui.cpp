@@ -1,4 +1,4 @@
-#include "plainui.h"
+#include "control/plainui.h"
 
 namespace trevalk {
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "engine.h"
-#include "game.h"
-#include "searchui.h"
+#include "engine/engine.h"
+#include "control/game.h"
+#include "control/searchui.h"
 
 namespace trevalk {
 

@@ -1,7 +1,7 @@
-#include "positionfile.h"
+#include "control/positionfile.h"
 
-#include "board.h"
-#include "game.h"
+#include "engine/board.h"
+#include "control/game.h"
 
 namespace trevalk {
 

@@ -1,4 +1,4 @@
-#include "proof.h"
+#include "control/proof.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "database_key.h"
+#include "solver/database_key.h"
 
 namespace trevalk {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace trevalk {
 

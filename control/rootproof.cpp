@@ -1,10 +1,10 @@
-#include "rootproof.h"
+#include "control/rootproof.h"
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
 
-#include "solverposition.h"
+#include "control/solverposition.h"
 
 namespace trevalk {
 namespace {

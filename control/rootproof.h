@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "board.h"
-#include "proof.h"
+#include "engine/board.h"
+#include "control/proof.h"
 
 namespace trevalk {
 

@@ -1,4 +1,4 @@
-#include "solverposition.h"
+#include "control/solverposition.h"
 
 namespace trevalk {
 

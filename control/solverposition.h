@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "board.h"
-#include "solver.h"
+#include "engine/board.h"
+#include "solver/solver.h"
 
 namespace trevalk {
 

@@ -1,4 +1,4 @@
-#include "stopwatch.h"
+#include "control/stopwatch.h"
 
 #include <chrono>
 

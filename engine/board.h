@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "bitboard.h"
-#include "engine.h"
-#include "keys.h"
-#include "state.h"
+#include "engine/bitboard.h"
+#include "engine/engine.h"
+#include "engine/keys.h"
+#include "engine/state.h"
 
 namespace trevalk {
 

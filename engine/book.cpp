@@ -1,8 +1,8 @@
-#include "book.h"
+#include "engine/book.h"
 
 #include <algorithm>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 

@@ -4,10 +4,10 @@
 // Two engines share nothing, so two searches can run at once on two threads.
 #pragma once
 
-#include "book.h"
-#include "hashtable.h"
-#include "random.h"
-#include "state.h"
+#include "engine/book.h"
+#include "engine/hashtable.h"
+#include "engine/random.h"
+#include "engine/state.h"
 
 namespace trevalk {
 

@@ -1,9 +1,9 @@
-#include "evaluate.h"
+#include "engine/evaluate.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "board.h"
+#include "engine/board.h"
 
 namespace trevalk {
 

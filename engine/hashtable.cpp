@@ -1,4 +1,4 @@
-#include "hashtable.h"
+#include "engine/hashtable.h"
 
 #include <sys/sysinfo.h>
 
@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "state.h"
+#include "engine/state.h"
 
 namespace trevalk {
 

@@ -1,12 +1,12 @@
-#include "search.h"
+#include "engine/search.h"
 
 #include <bit>
 #include <cstdlib>
 
-#include "board.h"
-#include "book.h"
-#include "evaluate.h"
-#include "hashtable.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "engine/evaluate.h"
+#include "engine/hashtable.h"
 
 namespace trevalk {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 

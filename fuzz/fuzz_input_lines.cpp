@@ -7,7 +7,7 @@
 
 #include "inputline.h"
 #include "position_check.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static trevalk::solver::Solver solver(16);

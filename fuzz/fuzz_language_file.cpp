@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "inifile.h"
-#include "langfile.h"
+#include "settings/inifile.h"
+#include "settings/langfile.h"
 
 using namespace trevalk;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "position_check.h"
-#include "positionfile.h"
+#include "control/positionfile.h"
 
 using namespace trevalk::fuzz;
 

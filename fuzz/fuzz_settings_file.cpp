@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "inifile.h"
-#include "settingsfile.h"
-#include "timeentry.h"
+#include "settings/inifile.h"
+#include "settings/settingsfile.h"
+#include "settings/timeentry.h"
 
 using namespace trevalk;
 

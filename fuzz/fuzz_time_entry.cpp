@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "timeentry.h"
+#include "settings/timeentry.h"
 
 using namespace trevalk;
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board.h"
-#include "game.h"
-#include "hashtable.h"
-#include "search.h"
+#include "engine/board.h"
+#include "control/game.h"
+#include "engine/hashtable.h"
+#include "engine/search.h"
 
 namespace trevalk::fuzz {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine.h"
-#include "game.h"
+#include "engine/engine.h"
+#include "control/game.h"
 
 namespace trevalk::fuzz {
 

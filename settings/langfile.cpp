@@ -1,10 +1,10 @@
-#include "langfile.h"
+#include "settings/langfile.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "inifile.h"
-#include "messagetable.h"
+#include "settings/inifile.h"
+#include "settings/messagetable.h"
 
 namespace trevalk {
 

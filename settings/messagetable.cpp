@@ -1,4 +1,4 @@
-#include "messagetable.h"
+#include "settings/messagetable.h"
 
 namespace trevalk {
 namespace {

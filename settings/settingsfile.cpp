@@ -1,9 +1,9 @@
-#include "settingsfile.h"
+#include "settings/settingsfile.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "inifile.h"
+#include "settings/inifile.h"
 
 namespace trevalk {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hashtable.h"
+#include "engine/hashtable.h"
 
 namespace trevalk {
 

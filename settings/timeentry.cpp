@@ -1,6 +1,6 @@
-#include "timeentry.h"
+#include "settings/timeentry.h"
 
-#include "inifile.h"
+#include "settings/inifile.h"
 
 namespace trevalk {
 namespace {

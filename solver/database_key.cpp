@@ -1,9 +1,9 @@
 // The engine's keys of eight-piece positions, for the solver's --database option, the
 // book builder and the command line's perfect opponent. The key tables belong to the
 // engine (engine/keys.h); this is the only place where the solver side meets them.
-#include "database_key.h"
+#include "solver/database_key.h"
 
-#include "keys.h"
+#include "engine/keys.h"
 
 namespace trevalk::solver {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace trevalk::solver {
 

@@ -22,15 +22,15 @@
 #include <unistd.h>
 
 #include "benchset.h"
-#include "board.h"
-#include "hashtable.h"
-#include "mainform.h"
-#include "messagetable.h"
-#include "random.h"
-#include "search.h"
-#include "state.h"
-#include "widgets.h"
-#include "windowseam.h"
+#include "engine/board.h"
+#include "engine/hashtable.h"
+#include "app/mainform.h"
+#include "settings/messagetable.h"
+#include "engine/random.h"
+#include "engine/search.h"
+#include "engine/state.h"
+#include "app/widgets.h"
+#include "app/windowseam.h"
 
 namespace {
 

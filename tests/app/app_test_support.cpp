@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <cstring>
 
-#include "bitboard.h"
-#include "game.h"
-#include "hashtable.h"
-#include "keys.h"
-#include "messagetable.h"
-#include "state.h"
-#include "widgets.h"
+#include "engine/bitboard.h"
+#include "control/game.h"
+#include "engine/hashtable.h"
+#include "engine/keys.h"
+#include "settings/messagetable.h"
+#include "engine/state.h"
+#include "app/widgets.h"
 
 namespace trevalk::testing {
 

@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "mainform.h"
-#include "windowseam.h"
+#include "app/mainform.h"
+#include "app/windowseam.h"
 
 class QAbstractButton;
 class QLabel;

@@ -5,9 +5,9 @@
 #include <QFile>
 
 #include "app_test_support.h"
-#include "commandline.h"
-#include "pictures.h"
-#include "state.h"
+#include "app/commandline.h"
+#include "app/pictures.h"
+#include "engine/state.h"
 
 namespace trevalk::testing {
 namespace {

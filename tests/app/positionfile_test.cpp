@@ -13,9 +13,9 @@
 #include <cstring>
 
 #include "app_test_support.h"
-#include "game.h"
-#include "hashtable.h"
-#include "state.h"
+#include "control/game.h"
+#include "engine/hashtable.h"
+#include "engine/state.h"
 
 namespace trevalk::testing {
 namespace {

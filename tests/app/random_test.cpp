@@ -7,8 +7,8 @@
 #include <random>
 
 #include "app_test_support.h"
-#include "game.h"
-#include "state.h"
+#include "control/game.h"
+#include "engine/state.h"
 
 namespace trevalk::testing {
 namespace {

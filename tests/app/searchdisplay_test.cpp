@@ -3,9 +3,9 @@
 #include <QLabel>
 
 #include "app_test_support.h"
-#include "displaytext.h"
-#include "state.h"
-#include "widgets.h"
+#include "control/displaytext.h"
+#include "engine/state.h"
+#include "app/widgets.h"
 
 namespace trevalk::testing {
 namespace {

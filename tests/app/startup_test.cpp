@@ -11,11 +11,11 @@
 #include <QTimer>
 
 #include "app_test_support.h"
-#include "game.h"
-#include "hashtable.h"
-#include "messagetable.h"
-#include "state.h"
-#include "widgets.h"
+#include "control/game.h"
+#include "engine/hashtable.h"
+#include "settings/messagetable.h"
+#include "engine/state.h"
+#include "app/widgets.h"
 
 namespace trevalk::testing {
 namespace {

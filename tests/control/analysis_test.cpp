@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis.h"
+#include "control/analysis.h"
 #include "control_test_support.h"
-#include "state.h"
+#include "engine/state.h"
 
 namespace trevalk::testing {
 namespace {

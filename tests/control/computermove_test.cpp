@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "computermove.h"
+#include "control/computermove.h"
 #include "control_test_support.h"
 
 namespace trevalk::testing {

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
-#include "book.h"
-#include "computermove.h"
-#include "engine.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "control/computermove.h"
+#include "engine/engine.h"
 #include "engine_parts.h"
-#include "game.h"
-#include "hashtable.h"
-#include "plainui.h"
-#include "proof.h"
+#include "control/game.h"
+#include "engine/hashtable.h"
+#include "control/plainui.h"
+#include "control/proof.h"
 
 namespace trevalk::testing {
 

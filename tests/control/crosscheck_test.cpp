@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis.h"
+#include "control/analysis.h"
 #include "control_test_support.h"
 
 #ifdef TREVALK_HAVE_SOLVER
-#include "solver.h"
+#include "solver/solver.h"
 #endif
 
 #ifndef TREVALK_CROSS_CHECK_STEP

@@ -1,7 +1,7 @@
 // Where the programs look for their data files and keep the settings file: beside the
 // program (a build folder), or installed with the data in <prefix>/share/trevalk and the
 // settings under the XDG configuration folder.
-#include "filelocations.h"
+#include "control/filelocations.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "control_test_support.h"
-#include "displaytext.h"
-#include "positionfile.h"
-#include "stopwatch.h"
+#include "control/displaytext.h"
+#include "control/positionfile.h"
+#include "control/stopwatch.h"
 
 namespace trevalk::testing {
 namespace {

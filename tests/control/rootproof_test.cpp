@@ -1,6 +1,6 @@
 // The root proofs of the computer move: which moves the search may play once the exact
 // solver has decided the position, and the value shown for it.
-#include "rootproof.h"
+#include "control/rootproof.h"
 
 #include <array>
 #include <string>

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "board.h"
-#include "book.h"
-#include "engine.h"
-#include "bookfiles.h"
-#include "database_key.h"
-#include "solver.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "engine/engine.h"
+#include "control/bookfiles.h"
+#include "solver/database_key.h"
+#include "solver/solver.h"
 
 namespace trevalk {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
-#include "book.h"
-#include "bookfiles.h"
-#include "engine.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "control/bookfiles.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "database_key.h"
-#include "proof.h"
-#include "solver.h"
+#include "solver/database_key.h"
+#include "control/proof.h"
+#include "solver/solver.h"
 
 namespace trevalk {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bookfiles.h"
+#include "control/bookfiles.h"
 #include "engine_test_support.h"
 
 namespace trevalk::testing {

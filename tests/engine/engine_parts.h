@@ -3,7 +3,7 @@
 // checks.
 #pragma once
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace trevalk::testing {
 

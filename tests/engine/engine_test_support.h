@@ -9,13 +9,13 @@
 #include <cstring>
 #include <string>
 
-#include "board.h"
-#include "book.h"
-#include "engine.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "engine/engine.h"
 #include "engine_parts.h"
-#include "hashtable.h"
-#include "search.h"
-#include "state.h"
+#include "engine/hashtable.h"
+#include "engine/search.h"
+#include "engine/state.h"
 
 namespace trevalk::testing {
 

@@ -4,9 +4,9 @@
 #include <random>
 #include <set>
 
-#include "bitboard.h"
+#include "engine/bitboard.h"
 #include "engine_test_support.h"
-#include "evaluate.h"
+#include "engine/evaluate.h"
 
 namespace trevalk::testing {
 namespace {

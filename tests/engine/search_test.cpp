@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
-#include "evaluate.h"
+#include "engine/evaluate.h"
 
 namespace trevalk::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "inifile.h"
+#include "settings/inifile.h"
 #include "settings_test_support.h"
 
 namespace trevalk {

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "inifile.h"
-#include "langfile.h"
-#include "messagetable.h"
+#include "settings/inifile.h"
+#include "settings/langfile.h"
+#include "settings/messagetable.h"
 
 namespace trevalk {
 namespace {

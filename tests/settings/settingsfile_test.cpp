@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "settings_test_support.h"
-#include "settingsfile.h"
+#include "settings/settingsfile.h"
 
 namespace trevalk {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "timeentry.h"
+#include "settings/timeentry.h"
 
 namespace trevalk {
 namespace {

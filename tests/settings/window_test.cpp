@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "aboutbox.h"
+#include "app/aboutbox.h"
 #include "app_test_support.h"
-#include "hashtable.h"
-#include "helpwindow.h"
-#include "messagetable.h"
-#include "state.h"
-#include "widgets.h"
+#include "engine/hashtable.h"
+#include "app/helpwindow.h"
+#include "settings/messagetable.h"
+#include "engine/state.h"
+#include "app/widgets.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstring>
 
-#include "board.h"
-#include "hashtable.h"
-#include "search.h"
+#include "engine/board.h"
+#include "engine/hashtable.h"
+#include "engine/search.h"
 
 namespace trevalk {
 namespace {

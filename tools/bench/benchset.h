@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 

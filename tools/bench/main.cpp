@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "benchset.h"
-#include "engine.h"
-#include "hashtable.h"
+#include "engine/engine.h"
+#include "engine/hashtable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "inputline.h"
 
-#include "game.h"
+#include "control/game.h"
 
 namespace trevalk {
 

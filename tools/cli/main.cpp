@@ -6,16 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "analysis.h"
-#include "board.h"
-#include "bookfiles.h"
-#include "computermove.h"
-#include "filelocations.h"
-#include "game.h"
-#include "hashtable.h"
+#include "control/analysis.h"
+#include "engine/board.h"
+#include "control/bookfiles.h"
+#include "control/computermove.h"
+#include "control/filelocations.h"
+#include "control/game.h"
+#include "engine/hashtable.h"
 #include "inputline.h"
 #include "match.h"
-#include "plainui.h"
+#include "control/plainui.h"
 
 namespace {
 

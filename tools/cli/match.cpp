@@ -5,12 +5,12 @@
 #include <random>
 #include <vector>
 
-#include "board.h"
-#include "computermove.h"
-#include "database_key.h"
-#include "game.h"
-#include "hashtable.h"
-#include "solver.h"
+#include "engine/board.h"
+#include "control/computermove.h"
+#include "solver/database_key.h"
+#include "control/game.h"
+#include "engine/hashtable.h"
+#include "solver/solver.h"
 
 namespace trevalk {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "computermove.h"
-#include "plainui.h"
+#include "control/computermove.h"
+#include "control/plainui.h"
 
 namespace trevalk {
 

@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "board.h"
-#include "database_key.h"
-#include "solver.h"
+#include "engine/board.h"
+#include "solver/database_key.h"
+#include "solver/solver.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace trevalk::makedb {
 

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "board.h"
-#include "book.h"
-#include "bookfiles.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "control/bookfiles.h"
 #include "forced.h"
-#include "keys.h"
+#include "engine/keys.h"
 #include "positions.h"
 #include "seed_check.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "book.h"
+#include "engine/book.h"
 
 namespace trevalk::makedb {
 namespace {

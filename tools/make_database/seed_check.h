@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "keys.h"
+#include "engine/keys.h"
 #include "positions.h"
 
 namespace trevalk::makedb {

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "database_key.h"
-#include "solver.h"
+#include "solver/database_key.h"
+#include "solver/solver.h"
 
 namespace {
 
