@@ -309,7 +309,12 @@ void Tmainform::btnForceMoveClick() {
     miZiehenClick();
 }
 
-void Tmainform::btnCancelClick() { engine_.flags.abortSearch = true; }
+// A cancel also withdraws a move-now request (the user's or the clock's): nothing is
+// played.
+void Tmainform::btnCancelClick() {
+    engine_.flags.abortSearch = true;
+    engine_.flags.moveNowRequested = false;
+}
 
 bool Tmainform::TwoPersonsMode() const { return Item("miSpSp")->isChecked(); }
 bool Tmainform::ComputerVsComputer() const { return Item("miReRe")->isChecked(); }

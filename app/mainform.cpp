@@ -697,6 +697,12 @@ void Tmainform::FormShow() {
     ProcessMessages();
     windowShown_ = true;
     FocusKeyInput();
+    // The proofs' table and threads are set up once the window is on the screen, so that
+    // the first computer move's time goes to the move. A computation started first sets
+    // them up itself.
+    QTimer::singleShot(0, this, [this] {
+        if (!engine_.flags.computerThinking) prover_.Prepare();
+    });
 }
 
 void Tmainform::LoadSettings() {

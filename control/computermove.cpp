@@ -1,14 +1,15 @@
 #include "control/computermove.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 
-#include "engine/board.h"
-#include "engine/book.h"
 #include "control/displaytext.h"
 #include "control/rootproof.h"
-#include "engine/search.h"
 #include "control/stopwatch.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "engine/search.h"
 
 namespace trevalk {
 namespace {
@@ -81,6 +82,9 @@ class TimeBudget {
     static constexpr uint32_t kRootProofPercent = 15;
     // Without a time limit the root proofs stop after this many milliseconds.
     static constexpr uint64_t kRootProofNoLimitMs = 1500;
+    // At this share a root move still being searched is cut off and the best move found
+    // so far is played, as on a move-now request: the time per move is never exceeded.
+    static constexpr uint32_t kHardStopPercent = 95;
 
     explicit TimeBudget(const MoveLimits& limits) : limits_(limits) {}
 
@@ -96,6 +100,7 @@ class TimeBudget {
     uint64_t RootProofMs() const {
         return limits_.noLimit ? kRootProofNoLimitMs : Share(kRootProofPercent) / 100;
     }
+    uint64_t HardStopMs() const { return Share(kHardStopPercent) / 100; }
 
   private:
     uint64_t Share(uint32_t percent) const { return limits_.timePerMoveMs * percent; }
@@ -346,6 +351,60 @@ class Deepening {
     std::string hashText_;
 };
 
+// While it lives, the search's event pump also watches the clock: at the budget's hard
+// stop it requests a move now, so the best move found so far is played in time. Every
+// other hook is passed through unchanged.
+class HardStop {
+  public:
+    HardStop(Engine& engine, const TimeBudget& budget)
+        : hooks_(engine.hooks),
+          saved_(engine.hooks),
+          flags_(engine.flags),
+          // The stopwatch counts in steps of 10 ms: the clock here is finer.
+          deadline_(std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(budget.HardStopMs()) -
+                    std::chrono::milliseconds(ElapsedMs())) {
+        if (!budget.Limited()) return;
+        active_ = true;
+        hooks_.context = this;
+        hooks_.eventPump = [](void* self) { static_cast<HardStop*>(self)->Pump(); };
+        hooks_.showStatus = [](void* self, const char* key) {
+            static_cast<HardStop*>(self)->saved_.ShowStatus(key);
+        };
+    }
+    // A move the clock ended is played like any other: the stop it requested goes with it,
+    // so that the computer's series of games goes on.
+    ~HardStop() {
+        if (!active_) return;
+        hooks_ = saved_;
+        if (fired_ && flags_.moveNowRequested) flags_.abortSearch = false;
+    }
+    HardStop(const HardStop&) = delete;
+    HardStop& operator=(const HardStop&) = delete;
+
+  private:
+    // The clock is read every kInterval calls: the pump runs at every search node.
+    static constexpr uint32_t kInterval = 256;
+
+    void Pump() {
+        if (++calls_ % kInterval == 0 && !flags_.abortSearch &&
+            std::chrono::steady_clock::now() >= deadline_) {
+            flags_.moveNowRequested = true;
+            flags_.abortSearch = true;
+            fired_ = true;
+        }
+        saved_.RunEventPump();
+    }
+
+    EngineHooks& hooks_;
+    const EngineHooks saved_;
+    ComputationFlags& flags_;
+    const std::chrono::steady_clock::time_point deadline_;
+    uint32_t calls_ = 0;
+    bool active_ = false;
+    bool fired_ = false;
+};
+
 // The start of a computer move: the window shows the computation, the counters and tables
 // start afresh, and the noise generator moves on by a few draws.
 void BeginMove(Engine& engine, SearchUi& ui) {
@@ -458,6 +517,7 @@ ComputerMoveResult ComputerMove(Engine& engine, SearchUi& ui, const MoveLimits& 
     if (column < 0) {
         const bool savedBook = engine.settings.bookEnabled;
         const TimeBudget budget(limits);
+        const HardStop hardStop(engine, budget);
         const RootProof proof = ProveRoot(engine, ui, prover, budget);
         result.proofMilliseconds = proof.milliseconds;
         Deepening deepening(engine, ui, budget, colour, proof.allowed, proof.restricted);

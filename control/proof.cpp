@@ -170,6 +170,18 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     if (jobs.empty()) return scores;
 
     EnsureSolvers();
+    // Every solver keeps to the request's deadline until this proof ends.
+    struct Deadline {
+        std::vector<std::unique_ptr<solver::Solver>>& solvers;
+        Deadline(std::vector<std::unique_ptr<solver::Solver>>& all,
+                 solver::Solver::Clock::time_point at)
+            : solvers(all) {
+            for (auto& s : solvers) s->SetDeadline(at);
+        }
+        ~Deadline() {
+            for (auto& s : solvers) s->SetDeadline(solver::Solver::NoDeadline());
+        }
+    } deadline(solvers_, request.deadline);
     const bool database = DatabaseDecides(position.MoveCount(), request.useDatabase);
     const bool weak = request.weak || database;
     // Once, before any thread starts: the solvers share the table.

@@ -52,6 +52,9 @@ class Prover {
         std::array<bool, 7> open{};  // the columns to prove (not full)
         bool weak = true;            // only win, draw or loss (scores 1, 0, -1)
         bool useDatabase = true;     // let the database end the proofs at eight pieces
+        // The proofs stop by themselves at this time, as by a poll asking to stop, even
+        // while the asking thread waits for a turn on a busy machine.
+        solver::Solver::Clock::time_point deadline = solver::Solver::NoDeadline();
     };
     // Called on the asking thread for each column as soon as it is proven; returns true when
     // the remaining proofs are no longer wanted.

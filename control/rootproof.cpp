@@ -81,8 +81,8 @@ RootProof ProveRootMoves(const Position& pos, Prover& prover,
     };
     prover.SetDatabase(databaseKeys);
 
-    proof.outcome =
-        prover.Prove(Prover::Request{*position, playable, true, useDatabase}, nullptr, poll);
+    proof.outcome = prover.Prove(Prover::Request{*position, playable, true, useDatabase, deadline},
+                                 nullptr, poll);
     const std::optional<int> decided = DecidedOutcome(proof, playable);
     if (decided) {
         proof.restricted = true;
@@ -91,8 +91,8 @@ RootProof ProveRootMoves(const Position& pos, Prover& prover,
         // Among won or lost columns the exact scores tell the quickest win and the
         // longest resistance; a draw is a draw.
         if (*decided != 0 && !poll()) {
-            proof.exact = prover.Prove(Prover::Request{*position, proof.allowed, false, false},
-                                       nullptr, poll);
+            proof.exact = prover.Prove(
+                Prover::Request{*position, proof.allowed, false, false, deadline}, nullptr, poll);
             bool complete = true;
             int best = -solver::kCells;
             for (int c = 0; c < 7; ++c) {

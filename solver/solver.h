@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -168,6 +169,12 @@ class Solver {
     // every thousand positions or so). NoNodeLimit() lifts it.
     void SetNodeLimit(uint64_t limit) { nodeLimit_ = limit; }
     static constexpr uint64_t NoNodeLimit() { return ~uint64_t{0}; }
+    // A search also stops, as by the stop flag, once the clock reaches deadline (read
+    // every thousand positions or so), whether or not another thread is there to stop it.
+    // NoDeadline() lifts it.
+    using Clock = std::chrono::steady_clock;
+    void SetDeadline(Clock::time_point deadline) { deadline_ = deadline; }
+    static constexpr Clock::time_point NoDeadline() { return Clock::time_point::max(); }
 
     // Forgets every stored result.
     void ClearTable();
@@ -195,6 +202,7 @@ class Solver {
     const std::atomic<bool>* stop_ = nullptr;
     bool stopped_ = false;
     uint64_t nodeLimit_ = NoNodeLimit();
+    Clock::time_point deadline_ = NoDeadline();
     uint64_t nodeCount_ = 0;
 };
 

@@ -3,8 +3,10 @@
 #include "control/rootproof.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "control/solverposition.h"
 #include "control_test_support.h"
 
 namespace trevalk::testing {
@@ -70,6 +72,36 @@ TEST_F(RootProofTest, AStopRequestEndsTheProofsUndecided) {
     EXPECT_FALSE(proof.restricted);
     EXPECT_EQ(proof.allowed, (std::array<bool, 7>{1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(polls, 2);
+}
+
+// The deadline stops the proof threads by themselves, without the asking thread's poll
+// (which may wait for a turn on a busy machine): a deadline already past leaves every
+// column of a hard position open, and the next proof without one still proves.
+TEST_F(RootProofTest, AProofStopsAtItsDeadlineWithoutAPoll) {
+    ASSERT_TRUE(SetupGame(engine, game, "4444"));
+    const std::optional<solver::Position> position = SolverPosition(pos);
+    ASSERT_TRUE(position);
+    Prover::Request request{*position, {1, 1, 1, 1, 1, 1, 1}, true, false,
+                            solver::Solver::Clock::now()};
+    const ColumnScores open = prover().Prove(request, nullptr, nullptr);
+    for (int c = 0; c < 7; ++c) EXPECT_FALSE(open[c]) << c + 1;
+
+    ASSERT_TRUE(SetupGame(engine, game, "666611257116133"));
+    request = {*SolverPosition(pos), {1, 1, 1, 1, 1, 1, 1}, true, false};
+    EXPECT_EQ(prover().Prove(request, nullptr, nullptr)[2], 1);
+}
+
+// At the end of the time per move a root move still being searched is cut off and the
+// best move so far is played, as on a move-now request, not dropped as on a cancel.
+TEST_F(RootProofTest, TheEndOfTheTimePlaysTheBestMoveSoFar) {
+    ASSERT_TRUE(SetupGame(engine, game, "4444"));
+    const ComputerMoveResult result = ComputerMove(engine, ui(), {1, false}, &prover());
+    ASSERT_TRUE(result.played);
+    EXPECT_GE(result.column, 1);
+    EXPECT_LE(result.column, 7);
+    EXPECT_EQ(pos.moveCount, 5);
+    EXPECT_FALSE(engine.flags.abortSearch);
+    EXPECT_FALSE(engine.flags.moveNowRequested);
 }
 
 // The search's scale: a win with the side's N-th disc from here is 1001 - 2N, a loss to
