@@ -133,8 +133,9 @@ class Deepening {
     // 0-based column (or -1 when no column is playable).
     int32_t Run() {
         search_.iterationDepth = 3;
-        // A restricted list need not be symmetric (some proofs may not have finished).
-        rootSymmetric_ = (pos_.moveCount < 8 && settings_.bookEnabled) || restricted_
+        // The allowed columns need not be symmetric (some proofs may not have finished).
+        rootSymmetric_ = (pos_.moveCount < 8 && settings_.bookEnabled) || restricted_ ||
+                                 !AllowedIsSymmetric()
                              ? false
                              : BoardIsSymmetric(pos_);
         ClearPv(engine_.tables);
@@ -169,6 +170,11 @@ class Deepening {
     int32_t& RootColumn(int slot) { return engine_.tables.moveOrder[slot][1]; }  // 0-based
     int32_t& RootScore(int slot) { return engine_.tables.orderScore[slot][1]; }
     bool Searchable(int32_t c) const { return pos_.freeRow[c] != 0 && allowed_[c - 1]; }
+    bool AllowedIsSymmetric() const {
+        for (int c = 0; c < 3; ++c)
+            if (allowed_[c] != allowed_[6 - c]) return false;
+        return true;
+    }
 
     // One pass over the root moves at depth d.
     void RunPass(uint32_t d) {

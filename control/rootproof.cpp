@@ -84,7 +84,17 @@ RootProof ProveRootMoves(const Position& pos, Prover& prover,
     proof.outcome = prover.Prove(Prover::Request{*position, playable, true, useDatabase, deadline},
                                  nullptr, poll);
     const std::optional<int> decided = DecidedOutcome(proof, playable);
-    if (decided) {
+    if (!decided) {
+        // Not every column is proven, but a column proven lost is never better than one
+        // still open: the search leaves the lost ones out as long as one is left.
+        std::array<bool, 7> notLost = playable;
+        bool anyLeft = false;
+        for (int c = 0; c < 7; ++c) {
+            notLost[c] = playable[c] && !(proof.outcome[c] && *proof.outcome[c] < 0);
+            anyLeft = anyLeft || notLost[c];
+        }
+        if (anyLeft) proof.allowed = notLost;
+    } else {
         proof.restricted = true;
         for (int c = 0; c < 7; ++c) proof.allowed[c] = proof.outcome[c] == decided;
 

@@ -15,7 +15,9 @@
 namespace trevalk {
 
 struct RootProof {
-    // The columns (index 0..6) the search may play; every playable one unless restricted.
+    // The columns (index 0..6) the search may play: those of the best proven result when
+    // restricted, otherwise every playable column except those proven lost (unless all
+    // are). Need not be symmetric on a symmetric board.
     std::array<bool, 7> allowed{};
     // The proofs decided the position: every allowed column keeps its best result.
     bool restricted = false;
@@ -43,7 +45,7 @@ int32_t ProvenValue(int exactScore, int pieces);
 // then, for a won or lost position, the exact scores of the best columns, so that the
 // search keeps the quickest wins or the longest resistance. A win proven for some columns
 // restricts the search to them even when the other proofs do not finish; otherwise every
-// column must be proven. The eight-piece database ends the first proofs when useDatabase
+// column must be proven, and until then only the columns proven lost are left out. The eight-piece database ends the first proofs when useDatabase
 // is set.
 RootProof ProveRootMoves(const Position& pos, Prover& prover,
                          const std::vector<uint32_t>& databaseKeys, bool useDatabase,

@@ -74,6 +74,19 @@ TEST_F(RootProofTest, AStopRequestEndsTheProofsUndecided) {
     EXPECT_EQ(polls, 2);
 }
 
+// Proofs that do not all finish still leave out the columns proven lost: red threatens
+// four in column 7, every other column loses to it at once (proven first), while the
+// block itself is far from a proof when the stop comes.
+TEST_F(RootProofTest, AnUnfinishedProofLeavesOutTheColumnsProvenLost) {
+    ASSERT_TRUE(SetupGame(engine, game, "71717"));
+    int polls = 0;
+    const RootProof proof =
+        ProveRootMoves(pos, prover(), {}, false, kAmpleMs, [&] { return ++polls >= 2; });
+    EXPECT_FALSE(proof.restricted);
+    EXPECT_EQ(proof.allowed, (std::array<bool, 7>{0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_FALSE(proof.outcome[6]);
+}
+
 // The deadline stops the proof threads by themselves, without the asking thread's poll
 // (which may wait for a turn on a busy machine): a deadline already past leaves every
 // column of a hard position open, and the next proof without one still proves.
