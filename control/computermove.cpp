@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "control/displaytext.h"
 #include "control/rootproof.h"
@@ -163,6 +164,16 @@ class Deepening {
     }
 
     int32_t ChosenValue() const { return chosenValue_; }
+    // The searched column (0-based) ranked highest by the last pass among those allowed,
+    // with its score; the chosen one when it is allowed. -1 when none is.
+    std::pair<int32_t, int32_t> BestAllowed(const std::array<bool, 7>& allowed) {
+        if (chosenColumn_ >= 0 && allowed[chosenColumn_]) return {chosenColumn_, chosenValue_};
+        for (int i = 0; i < 7; ++i) {
+            const int32_t c = RootColumn(i);
+            if (pos_.freeRow[c + 1] != 0 && allowed[c]) return {c, RootScore(i)};
+        }
+        return {-1, 0};
+    }
     int32_t SearchedCount() const { return searchedCount_; }
     const std::string& HashText() const { return hashText_; }
 
@@ -409,6 +420,9 @@ class HardStop {
     uint32_t calls_ = 0;
     bool active_ = false;
     bool fired_ = false;
+
+  public:
+    std::chrono::steady_clock::time_point Deadline() const { return deadline_; }
 };
 
 // The start of a computer move: the window shows the computation, the counters and tables
@@ -494,20 +508,19 @@ int32_t PlayChosen(Engine& engine, SearchUi& ui, int32_t column) {
     return column;
 }
 
-// The root proofs for the search (every playable column allowed without a prover); the
-// window's events are handled while they run, and a cancel or move-now stops them.
-RootProof ProveRoot(Engine& engine, SearchUi& ui, Prover* prover, const TimeBudget& budget) {
-    if (prover == nullptr) {
-        RootProof proof;
-        for (int c = 0; c < 7; ++c) proof.allowed[c] = engine.pos.freeRow[c + 1] != 0;
-        return proof;
-    }
+// The root proofs for the search within their share of the time; the window's events
+// are handled while they run, and a cancel or move-now stops them. When they leave the
+// position undecided they go on beside the search until the hard stop (or its end).
+const RootProof& ProveRoot(Engine& engine, SearchUi& ui, RootProofRun& proofs,
+                           const TimeBudget& budget, const HardStop& hardStop) {
     const ComputationFlags& flags = engine.flags;
-    return ProveRootMoves(engine.pos, *prover, engine.bookData.databaseKeys,
-                          engine.settings.bookEnabled, budget.RootProofMs(), [&] {
-                              ui.PumpEvents();
-                              return flags.abortSearch;
-                          });
+    const RootProof& proof = proofs.Prove(budget.RootProofMs(), [&] {
+        ui.PumpEvents();
+        return flags.abortSearch;
+    });
+    if (!flags.abortSearch)
+        proofs.GoOnBeside(budget.Limited() ? hardStop.Deadline() : RootProofRun::Clock::time_point::max());
+    return proof;
 }
 
 }  // namespace
@@ -524,10 +537,23 @@ ComputerMoveResult ComputerMove(Engine& engine, SearchUi& ui, const MoveLimits& 
         const bool savedBook = engine.settings.bookEnabled;
         const TimeBudget budget(limits);
         const HardStop hardStop(engine, budget);
-        const RootProof proof = ProveRoot(engine, ui, prover, budget);
-        result.proofMilliseconds = proof.milliseconds;
+        RootProofRun proofs(engine.pos, prover, engine.bookData.databaseKeys,
+                            engine.settings.bookEnabled);
+        RootProof proof = ProveRoot(engine, ui, proofs, budget, hardStop);
         Deepening deepening(engine, ui, budget, colour, proof.allowed, proof.restricted);
         column = deepening.Run();
+        int32_t searchValue = deepening.ChosenValue();
+        if (proofs.Beside()) {
+            // What the proofs beside the search found decides among the searched moves.
+            proof = proofs.Finish();
+            const auto [best, score] = deepening.BestAllowed(proof.allowed);
+            if (best >= 0 && best != column) {
+                column = best;
+                searchValue = score;
+                ClearPv(engine.tables);  // the variation was the other move's
+            }
+        }
+        result.proofMilliseconds = proof.milliseconds;
         engine.settings.bookEnabled = savedBook;
         ui.ShowSearchInfo(BlankSearchInfo());
         ui.SetVariationText("");
@@ -538,8 +564,7 @@ ComputerMoveResult ComputerMove(Engine& engine, SearchUi& ui, const MoveLimits& 
         }
         // A proven result is shown as such, never a guess of the search against it.
         result.proven = proof.restricted && column >= 0;
-        result.value = result.proven ? proof.ValueOf(column, deepening.ChosenValue())
-                                     : deepening.ChosenValue();
+        result.value = result.proven ? proof.ValueOf(column, searchValue) : searchValue;
         ReportFinal(engine, ui, deepening, column, result.value);
         result.depth = engine.search.iterationDepth;
     } else {

@@ -292,7 +292,8 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         changed.notify_one();
     };
 
-    const int wanted = threads_;
+    const int wanted = request.threads > 0 && request.threads < threads_ ? request.threads
+                                                                         : threads_;
     running = wanted;
     const int started = StartTask(wanted, prove);
     if (started < wanted) {

@@ -55,6 +55,8 @@ class Prover {
         // The proofs stop by themselves at this time, as by a poll asking to stop, even
         // while the asking thread waits for a turn on a busy machine.
         solver::Solver::Clock::time_point deadline = solver::Solver::NoDeadline();
+        // Proof threads to use, at most Threads(); 0 for all of them.
+        int threads = 0;
     };
     // Called on the asking thread for each column as soon as it is proven; returns true when
     // the remaining proofs are no longer wanted.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "control/solverposition.h"
 
@@ -56,68 +57,134 @@ int32_t RootProof::ValueOf(int column, int32_t searchValue) const {
     return 0;
 }
 
-RootProof ProveRootMoves(const Position& pos, Prover& prover,
-                         const std::vector<uint32_t>& databaseKeys, bool useDatabase,
-                         uint64_t budgetMs, const Prover::Poll& stopRequested) {
-    const Clock::time_point start = Clock::now();
-    RootProof proof;
-    proof.pieces = pos.moveCount;
-    std::array<bool, 7> playable{};
-    int playableCount = 0;
-    for (int c = 0; c < 7; ++c) {
-        playable[c] = pos.freeRow[c + 1] != 0;
-        playableCount += playable[c] ? 1 : 0;
-    }
-    proof.allowed = playable;
-    const std::optional<solver::Position> position = SolverPosition(pos);
-    // With a single move there is nothing to choose.
-    if (!position || playableCount < 2 || budgetMs == 0) return proof;
+namespace {
 
+// Proves the playable columns of proof still open (win, draw or loss), then, for a won or
+// lost position, the exact scores of the best columns, so that the search keeps the
+// quickest wins or the longest resistance; sets allowed and restricted from what is proven.
+void ProveOpenColumns(RootProof& proof, const solver::Position& position, Prover& prover,
+                      bool useDatabase, Clock::time_point deadline, const Prover::Poll& poll,
+                      int threads) {
+    std::array<bool, 7> playable{};
+    std::array<bool, 7> open{};
+    for (int c = 0; c < 7; ++c) {
+        playable[c] = position.CanPlay(c);
+        open[c] = playable[c] && !proof.outcome[c];
+    }
+    const ColumnScores found =
+        prover.Prove(Prover::Request{position, open, true, useDatabase, deadline, threads},
+                     nullptr, poll);
+    for (int c = 0; c < 7; ++c)
+        if (found[c]) proof.outcome[c] = found[c];
+
+    const std::optional<int> decided = DecidedOutcome(proof, playable);
+    if (!decided) {
+        // Not every column is proven, but a column proven lost is never better than one
+        // still open: the search leaves the lost ones out as long as one is left.
+        std::array<bool, 7> notLost{};
+        bool anyLeft = false;
+        for (int c = 0; c < 7; ++c) {
+            notLost[c] = playable[c] && !(proof.outcome[c] && *proof.outcome[c] < 0);
+            anyLeft = anyLeft || notLost[c];
+        }
+        proof.allowed = anyLeft ? notLost : playable;
+        return;
+    }
+    proof.restricted = true;
+    for (int c = 0; c < 7; ++c) proof.allowed[c] = playable[c] && proof.outcome[c] == decided;
+    // Among won or lost columns the exact scores tell the quickest win and the longest
+    // resistance; a draw is a draw.
+    if (*decided == 0 || (poll && poll())) return;
+    std::array<bool, 7> withoutScore{};
+    for (int c = 0; c < 7; ++c) withoutScore[c] = proof.allowed[c] && !proof.exact[c];
+    const ColumnScores exact = prover.Prove(
+        Prover::Request{position, withoutScore, false, false, deadline, threads}, nullptr, poll);
+    bool complete = true;
+    int best = -solver::kCells;
+    for (int c = 0; c < 7; ++c) {
+        if (!proof.allowed[c]) continue;
+        if (exact[c]) proof.exact[c] = exact[c];
+        complete = complete && proof.exact[c].has_value();
+        if (proof.exact[c]) best = std::max(best, *proof.exact[c]);
+    }
+    if (complete)
+        for (int c = 0; c < 7; ++c) proof.allowed[c] = proof.allowed[c] && proof.exact[c] == best;
+}
+
+uint32_t MillisecondsSince(Clock::time_point start) {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+}  // namespace
+
+RootProofRun::RootProofRun(const Position& pos, Prover* prover,
+                           const std::vector<uint32_t>& databaseKeys, bool useDatabase)
+    : prover_(prover), databaseKeys_(databaseKeys), useDatabase_(useDatabase) {
+    proof_.pieces = pos.moveCount;
+    int playable = 0;
+    for (int c = 0; c < 7; ++c) {
+        proof_.allowed[c] = pos.freeRow[c + 1] != 0;
+        playable += proof_.allowed[c] ? 1 : 0;
+    }
+    // With a single move there is nothing to choose.
+    if (prover_ != nullptr && playable >= 2) position_ = SolverPosition(pos);
+}
+
+RootProofRun::~RootProofRun() { StopBeside(); }
+
+const RootProof& RootProofRun::Prove(uint64_t budgetMs, const Prover::Poll& stopRequested) {
+    if (!position_ || budgetMs == 0) return proof_;
+    const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + std::chrono::milliseconds(budgetMs);
     bool stopped = false;
     const auto poll = [&] {
         stopped = stopped || Clock::now() >= deadline || (stopRequested && stopRequested());
         return stopped;
     };
-    prover.SetDatabase(databaseKeys);
+    prover_->SetDatabase(databaseKeys_);
+    ProveOpenColumns(proof_, *position_, *prover_, useDatabase_, deadline, poll, 0);
+    proof_.milliseconds = MillisecondsSince(start);
+    return proof_;
+}
 
-    proof.outcome = prover.Prove(Prover::Request{*position, playable, true, useDatabase, deadline},
-                                 nullptr, poll);
-    const std::optional<int> decided = DecidedOutcome(proof, playable);
-    if (!decided) {
-        // Not every column is proven, but a column proven lost is never better than one
-        // still open: the search leaves the lost ones out as long as one is left.
-        std::array<bool, 7> notLost = playable;
-        bool anyLeft = false;
-        for (int c = 0; c < 7; ++c) {
-            notLost[c] = playable[c] && !(proof.outcome[c] && *proof.outcome[c] < 0);
-            anyLeft = anyLeft || notLost[c];
-        }
-        if (anyLeft) proof.allowed = notLost;
-    } else {
-        proof.restricted = true;
-        for (int c = 0; c < 7; ++c) proof.allowed[c] = proof.outcome[c] == decided;
+bool RootProofRun::GoOnBeside(Clock::time_point deadline) {
+    if (!position_ || proof_.restricted || beside_.joinable() || prover_->Threads() < 2)
+        return false;
+    stopBeside_ = false;
+    besideDone_ = false;
+    besideProof_ = proof_;
+    beside_ = std::thread([this, deadline] {
+        const Clock::time_point start = Clock::now();
+        ProveOpenColumns(besideProof_, *position_, *prover_, useDatabase_, deadline,
+                         [this] { return stopBeside_.load(); }, prover_->Threads() - 1);
+        besideProof_.milliseconds += MillisecondsSince(start);
+        besideDone_ = true;
+    });
+    return true;
+}
 
-        // Among won or lost columns the exact scores tell the quickest win and the
-        // longest resistance; a draw is a draw.
-        if (*decided != 0 && !poll()) {
-            proof.exact = prover.Prove(
-                Prover::Request{*position, proof.allowed, false, false, deadline}, nullptr, poll);
-            bool complete = true;
-            int best = -solver::kCells;
-            for (int c = 0; c < 7; ++c) {
-                if (!proof.allowed[c]) continue;
-                complete = complete && proof.exact[c].has_value();
-                if (proof.exact[c]) best = std::max(best, *proof.exact[c]);
-            }
-            if (complete)
-                for (int c = 0; c < 7; ++c)
-                    proof.allowed[c] = proof.allowed[c] && proof.exact[c] == best;
-        }
+bool RootProofRun::Beside() const { return beside_.joinable(); }
+
+const RootProof& RootProofRun::Finish() {
+    if (beside_.joinable()) {
+        StopBeside();
+        proof_ = besideProof_;
     }
-    proof.milliseconds = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-    return proof;
+    return proof_;
+}
+
+void RootProofRun::StopBeside() {
+    if (!beside_.joinable()) return;
+    stopBeside_ = true;
+    beside_.join();
+}
+
+RootProof ProveRootMoves(const Position& pos, Prover& prover,
+                         const std::vector<uint32_t>& databaseKeys, bool useDatabase,
+                         uint64_t budgetMs, const Prover::Poll& stopRequested) {
+    RootProofRun run(pos, &prover, databaseKeys, useDatabase);
+    return run.Prove(budgetMs, stopRequested);
 }
 
 }  // namespace trevalk

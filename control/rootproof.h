@@ -6,7 +6,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/board.h"
@@ -39,6 +43,49 @@ struct RootProof {
 // The search value of an exact solver score (see RootProof::ValueOf) in a position with
 // `pieces` pieces.
 int32_t ProvenValue(int exactScore, int pieces);
+
+// The root proofs of one computer move. Prove runs them within their share of the time on
+// every proof thread. When that leaves the position undecided and the prover has more
+// than one thread, GoOnBeside lets them go on beside the search on all threads but one
+// (the search keeps a core) until the deadline or Finish, which stops them and returns
+// everything proven. The search's tables are not touched: the proofs work on a copy of
+// the position. Nothing else may use the prover until Finish or the destructor.
+class RootProofRun {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // Without a prover nothing is proven and every playable column stays allowed.
+    RootProofRun(const Position& pos, Prover* prover, const std::vector<uint32_t>& databaseKeys,
+                 bool useDatabase);
+    ~RootProofRun();  // stops the proofs beside the search and waits for them
+    RootProofRun(const RootProofRun&) = delete;
+    RootProofRun& operator=(const RootProofRun&) = delete;
+
+    // As ProveRootMoves below.
+    const RootProof& Prove(uint64_t budgetMs, const Prover::Poll& stopRequested);
+    // Goes on proving beside the search until deadline; false when there is nothing to
+    // prove or no thread to spare.
+    bool GoOnBeside(Clock::time_point deadline);
+    bool Beside() const;
+    // The proofs beside the search have ended by themselves (all proven, or the deadline).
+    bool BesideDone() const { return besideDone_; }
+    // Stops the proofs beside the search (within a few milliseconds) and returns what is
+    // proven now: the proof of Prove with whatever was proven beside the search added.
+    const RootProof& Finish();
+
+  private:
+    void StopBeside();
+
+    Prover* prover_;
+    const std::vector<uint32_t>& databaseKeys_;
+    bool useDatabase_;
+    std::optional<solver::Position> position_;
+    RootProof proof_;
+    RootProof besideProof_;  // the thread's own until it is joined
+    std::atomic<bool> stopBeside_{false};
+    std::atomic<bool> besideDone_{false};
+    std::thread beside_;
+};
 
 // Proves the root moves of pos within budgetMs milliseconds (or until stopRequested
 // returns true, asked every few milliseconds): first win, draw or loss of every column,

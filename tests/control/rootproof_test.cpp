@@ -4,7 +4,9 @@
 
 #include <array>
 #include <optional>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "control/solverposition.h"
 #include "control_test_support.h"
@@ -85,6 +87,23 @@ TEST_F(RootProofTest, AnUnfinishedProofLeavesOutTheColumnsProvenLost) {
     EXPECT_FALSE(proof.restricted);
     EXPECT_EQ(proof.allowed, (std::array<bool, 7>{0, 0, 0, 0, 0, 0, 1}));
     EXPECT_FALSE(proof.outcome[6]);
+}
+
+// Proofs that did not finish in their share go on beside the search and decide the
+// position at its end; with a single proof thread there is none to spare.
+TEST_F(RootProofTest, ProofsGoOnBesideTheSearch) {
+    ASSERT_TRUE(SetupGame(engine, game, "666611257116133"));  // won only with 3
+    RootProofRun run(pos, &prover(), {}, false);
+    EXPECT_FALSE(run.Prove(0, nullptr).restricted);
+    ASSERT_TRUE(run.GoOnBeside(RootProofRun::Clock::now() + std::chrono::milliseconds(kAmpleMs)));
+    while (!run.BesideDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const RootProof& proof = run.Finish();
+    EXPECT_TRUE(proof.restricted);
+    EXPECT_EQ(proof.allowed, (std::array<bool, 7>{0, 0, 1, 0, 0, 0, 0}));
+
+    Prover single(1, 16);
+    RootProofRun alone(pos, &single, {}, false);
+    EXPECT_FALSE(alone.GoOnBeside(RootProofRun::Clock::now() + std::chrono::milliseconds(kAmpleMs)));
 }
 
 // The deadline stops the proof threads by themselves, without the asking thread's poll
