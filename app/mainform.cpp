@@ -8,7 +8,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QBitmap>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -61,11 +60,9 @@ enum class Kind {
     VBevel,
     ToolButton,
     Button,
-    Label,
     CentredLabel, // centred both ways, small underlined font
     TitleLabel,   // centred at the top, small underlined font
     Edit,
-    CheckBox,
     Memo,
     Picture,
     Board,        // the board view; the height includes the column buttons
@@ -155,11 +152,11 @@ constexpr MenuEntry kMenus[] = {
     {"miReSp", "miOpponent", MenuKind::Radio, "&Rechner - Spieler", 2, false},
     {"miSpSp", "miOpponent", MenuKind::Radio, "S&pieler - Spieler", 3, false},
     {"miReRe", "miOpponent", MenuKind::Radio, "R&echner - Rechner", 0, false},
-    {"miHashSize", "miOptions", MenuKind::Menu, "&Hashgröße = 7167 kB", 0, false},
+    {"miHashSize", "miOptions", MenuKind::Menu, "&Hashgröße", 0, false},
     {"miHash16", "miHashSize", MenuKind::Radio, "0,5 MB", 16, false},
     {"miHash17", "miHashSize", MenuKind::Radio, "1 MB", 17, false},
     {"miHash18", "miHashSize", MenuKind::Radio, "2 MB", 18, false},
-    {"miHash19", "miHashSize", MenuKind::Radio, "4 MB", 19, true},
+    {"miHash19", "miHashSize", MenuKind::Radio, "4 MB", 19, false},
     {"miHash20", "miHashSize", MenuKind::Radio, "8 MB", 20, false},
     {"miHash21", "miHashSize", MenuKind::Radio, "16 MB", 21, false},
     {"miHash22", "miHashSize", MenuKind::Radio, "32 MB", 22, false},
@@ -262,6 +259,7 @@ Tmainform::Tmainform(const Options& options) : options_(options) {
     BuildControls();
     BuildMenus();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    timePerMoveMs = timePanel_->TimePerMoveMs();
     FormCreate();
     // The information window comes right after the main window and lives as long.
     aboutBox_ = new TAboutBox(this, kVersion, [this] { ShowReadme(); });
@@ -331,27 +329,19 @@ void Tmainform::BuildControls() {
                 widget = button;
                 break;
             }
-            case Kind::Label:
             case Kind::CentredLabel:
             case Kind::TitleLabel: {
                 auto* label = new QLabel(caption, parent);
                 label->setTextFormat(Qt::PlainText);
-                if (entry.kind == Kind::CentredLabel) {
-                    label->setAlignment(Qt::AlignCenter);
-                    label->setFont(SmallUnderlinedFont());
-                } else if (entry.kind == Kind::TitleLabel) {
-                    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-                    label->setFont(SmallUnderlinedFont());
-                }
+                label->setAlignment(entry.kind == Kind::CentredLabel
+                                        ? Qt::Alignment(Qt::AlignCenter)
+                                        : Qt::AlignHCenter | Qt::AlignTop);
+                label->setFont(SmallUnderlinedFont());
                 widget = label;
                 break;
             }
             case Kind::Edit:
                 widget = new QLineEdit(caption, parent);
-                break;
-            case Kind::CheckBox:
-                widget = new QCheckBox(caption, parent);
-                widget->setFocusPolicy(Qt::NoFocus);
                 break;
             case Kind::Memo: {
                 auto* memo = new QPlainTextEdit(parent);
@@ -390,7 +380,6 @@ void Tmainform::BuildControls() {
         line->setIndent(3);
     }
     edtFocus_ = client_->findChild<QLineEdit*>("edtFocus");
-    edtFocus_->setMaxLength(32767);
     edtFocus_->installEventFilter(this);
     mmoLog_ = client_->findChild<QPlainTextEdit*>("mmoLog");
     auto* btnSpSp = client_->findChild<QToolButton*>("btnSpSp");

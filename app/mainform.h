@@ -69,7 +69,7 @@ public:
 
     // The computer's time per move in milliseconds, as the time panel reports it. The
     // check box "unendlich" lifts the limit.
-    uint64_t timePerMoveMs = 10000;
+    uint64_t timePerMoveMs = 0;
     // The language loaded last (the section of lang.cfg).
     std::string languageName = "Deutsch";
 

@@ -144,7 +144,7 @@ void TimePanel::ShowTime() {
         edit->setPalette(palette);
     }
     upDown_->SetPosition(entry_.SpinPosition());
-    emit timePerMoveChanged(uint64_t{entry_.TimePerMove()} * 10);
+    emit timePerMoveChanged(TimePerMoveMs());
 }
 
 void TimePanel::TimeFieldChange(TimeEntry::Field field) {

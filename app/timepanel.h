@@ -26,6 +26,7 @@ public:
     explicit TimePanel(QWidget* parent);
 
     const TimeEntry& Entry() const { return entry_; }
+    uint64_t TimePerMoveMs() const { return uint64_t{entry_.TimePerMove()} * 10; }
     QLineEdit* Field(TimeEntry::Field field) const { return fields_[field]; }
 
     // The stored texts, each run through its field's validation ("75" seconds shows as
