@@ -126,7 +126,9 @@ constexpr ControlEntry kControls[] = {
     {"mmoLog", Kind::Memo, "", 468, 36, 313, 325, "", ""},
 };
 
-// Menus and items. A "menu" entry opens a submenu; "-" is a separator.
+// Menus and items. A "menu" entry opens a submenu; "-" is a separator. The items of the
+// settings (book, saving at the end, exact rating, table size) get their marks from the
+// settings file at the first showing; its reader holds their defaults.
 enum class MenuKind { Menu, Item, Check, Radio, Separator };
 struct MenuEntry {
     const char* name;
@@ -165,11 +167,11 @@ constexpr MenuEntry kMenus[] = {
     {"miHash25", "miHashSize", MenuKind::Radio, "256 MB", 25, false},
     {"miHash26", "miHashSize", MenuKind::Radio, "512 MB", 26, false},
     {"miSelect", "miOptions", MenuKind::Menu, "Sel", 0, false},
-    {"miBook", "miOptions", MenuKind::Check, "&Buch", 0, true},
+    {"miBook", "miOptions", MenuKind::Check, "&Buch", 0, false},
     {"miLang", "miOptions", MenuKind::Menu, "S&prache", 0, false},
     {"", "miOptions", MenuKind::Separator, "", 0, false},
     {"miSaveSettings", "miOptions", MenuKind::Item, "Einstellungen &speichern", 0, false},
-    {"miSaveOnExit", "miOptions", MenuKind::Check, "beim &Beenden speichern", 0, true},
+    {"miSaveOnExit", "miOptions", MenuKind::Check, "beim &Beenden speichern", 0, false},
 
     {"miGegner", "", MenuKind::Menu, "&Spiel", 0, false},
     {"miBack", "miGegner", MenuKind::Item, "Zug &zurücknehmen", 0, false},

@@ -70,8 +70,9 @@ public:
     // The computer's time per move in milliseconds, as the time panel reports it. The
     // check box "unendlich" lifts the limit.
     uint64_t timePerMoveMs = 0;
-    // The language loaded last (the section of lang.cfg).
-    std::string languageName = "Deutsch";
+    // The language loaded last (the section of lang.cfg); the settings file names it at
+    // the first showing.
+    std::string languageName;
 
     // --- Start-up and end ------------------------------------------------------------
     void FormCreate();
