@@ -35,7 +35,8 @@ BoardView::BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight
         auto* button = new QPushButton(QString("&%1").arg(c + 1), this);
         button->setObjectName(QString("columnButton%1").arg(c + 1));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(c * s + 3, kBoardHeight + 1, s + 1, buttonHeight >= 20 ? buttonHeight : 20);
+        button->setGeometry(c * s + 3, kBoardHeight + 1, s + 1,
+                            buttonHeight >= 20 ? buttonHeight : 20);
         columnButtons_[static_cast<size_t>(c)] = button;
         connect(button, &QPushButton::clicked, this, [this, c] { emit columnButtonClicked(c); });
     }
@@ -60,7 +61,8 @@ void BoardView::ShowPosition(const Position& pos) {
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
             const int32_t square = pos.board[c + 1][r + 1];
-            SetDisc(c, r, square == kYellow ? Disc::Yellow : square == kRed ? Disc::Red : Disc::None);
+            SetDisc(c, r,
+                    square == kYellow ? Disc::Yellow : square == kRed ? Disc::Red : Disc::None);
         }
     }
 }

@@ -128,8 +128,9 @@ void Tmainform::timeWinTimer() {
     auto* btnBack = client_->findChild<QToolButton*>("btnBack");
     miBack->setEnabled(false);
     btnBack->setEnabled(false);
-    const BoardView::CellMark mark = blinkVisible_ ? BoardView::CellMark::None : BoardView::CellMark::Hidden;
-    for (const auto& square : game_.winLine) boardView_->SetCellMark(square[0] - 1, square[1] - 1, mark);
+    const auto mark = blinkVisible_ ? BoardView::CellMark::None : BoardView::CellMark::Hidden;
+    for (const auto& square : game_.winLine)
+        boardView_->SetCellMark(square[0] - 1, square[1] - 1, mark);
     if (blinkVisible_) {
         blinkVisible_ = false;
         if (++blinkCount_ > 3) {
@@ -169,7 +170,8 @@ void Tmainform::miBackClick() {
     const uint32_t row = game_.moveList[engine_.pos.moveCount - 1][1];
     if (!TakeBackMove(engine_, game_)) return;
     ++gameChanges_;
-    boardView_->SetDisc(static_cast<int>(column) - 1, static_cast<int>(row) - 1, BoardView::Disc::None);
+    boardView_->SetDisc(static_cast<int>(column) - 1, static_cast<int>(row) - 1,
+                        BoardView::Disc::None);
     boardView_->SetCursorShape(Qt::CrossCursor);
     ShowSideToMove();
     SetStatusText(Text("_moveback"));

@@ -89,8 +89,9 @@ void TimePanel::BuildContextMenu() {
     auto* popTime = new QMenu(this);
     popTime->setObjectName("popTime");
     auto* unitGroup = new QActionGroup(this);
-    for (const auto& [name, caption] : {std::pair{"miSec", "Sekunden"}, std::pair{"miMin", "Minuten"},
-                                        std::pair{"miHour", "Stunden"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"miSec", "Sekunden"}, std::pair{"miMin", "Minuten"},
+          std::pair{"miHour", "Stunden"}}) {
         QAction* action = popTime->addAction(QString::fromUtf8(caption));
         action->setObjectName(name);
         action->setCheckable(true);

@@ -149,16 +149,17 @@ std::string MoveString(const Tmainform& form) {
 
     // The view: cells show the board (apart from the blinking line), the indicator the
     // side to move.
+    const BoardPictures& pictures = form.Board()->Pictures();
     for (int c = 0; c < 7; ++c)
         for (int r = 0; r < 6; ++r) {
-            const QPixmap& expected = grid[c][r] == kYellow ? form.Board()->Pictures().yellow
-                                      : grid[c][r] == kRed  ? form.Board()->Pictures().red
-                                                            : form.Board()->Pictures().empty;
+            const QPixmap& expected = grid[c][r] == kYellow ? pictures.yellow
+                                      : grid[c][r] == kRed  ? pictures.red
+                                                            : pictures.empty;
             if (form.WinBlinkRunning() && grid[c][r] != 0) continue;
             if (form.Board()->Cell(c, r)->Picture().cacheKey() != expected.cacheKey())
                 return ::testing::AssertionFailure() << "cell " << c << "," << r << " shows the wrong picture";
         }
-    const QPixmap& indicator = p.yellowToMove ? form.Board()->Pictures().smallYellow : form.Board()->Pictures().smallRed;
+    const QPixmap& indicator = p.yellowToMove ? pictures.smallYellow : pictures.smallRed;
     if (form.Board()->SideToMovePicture()->Picture().cacheKey() != indicator.cacheKey())
         return ::testing::AssertionFailure() << "side-to-move picture is wrong";
     return ::testing::AssertionSuccess();
@@ -186,9 +187,13 @@ void WindowTest::MakeWindow(const QString& folder, bool show) {
     form->timePerMoveMs = 10;  // the settings loaded at the first showing set 10 s
 }
 
-void WindowTest::ClickCell(int c, int r) { QTest::mouseClick(form->Board()->Cell(c, r), Qt::LeftButton); }
+void WindowTest::ClickCell(int c, int r) {
+    QTest::mouseClick(form->Board()->Cell(c, r), Qt::LeftButton);
+}
 
-void WindowTest::ClickColumnButton(int c) { QTest::mouseClick(form->Board()->ColumnButton(c), Qt::LeftButton); }
+void WindowTest::ClickColumnButton(int c) {
+    QTest::mouseClick(form->Board()->ColumnButton(c), Qt::LeftButton);
+}
 
 void WindowTest::ClickButton(const char* name) {
     QAbstractButton* button = Button(name);

@@ -95,9 +95,11 @@ TEST_F(GameFlowTest, TheWinBlinkRunsEightTicksAndEndsVisible) {
     const int line[4] = {1, 2, 3, 4};  // columns of the line, bottom row
     for (int tick = 1; tick <= 8; ++tick) {
         form->timeWinTimer();
-        const QPixmap& shown = tick % 2 == 1 ? form->Board()->Pictures().empty : form->Board()->Pictures().yellow;
+        const BoardPictures& pictures = form->Board()->Pictures();
+        const QPixmap& shown = tick % 2 == 1 ? pictures.empty : pictures.yellow;
         for (const int c : line)
-            EXPECT_EQ(form->Board()->Cell(c, 5)->Picture().cacheKey(), shown.cacheKey()) << "tick " << tick;
+            EXPECT_EQ(form->Board()->Cell(c, 5)->Picture().cacheKey(), shown.cacheKey())
+                << "tick " << tick;
         EXPECT_EQ(form->WinBlinkRunning(), tick < 8) << "tick " << tick;
         EXPECT_EQ(Button("btnBack")->isEnabled(), tick == 8) << "tick " << tick;
     }
@@ -137,7 +139,8 @@ TEST_F(GameFlowTest, TakeBackRules) {
     EXPECT_EQ(MoveString(*form), "121314");
     EXPECT_FALSE(form->Game().gameOver);
     EXPECT_FALSE(form->WinBlinkRunning());
-    EXPECT_EQ(form->Board()->Cell(0, 2)->Picture().cacheKey(), form->Board()->Pictures().empty.cacheKey());
+    EXPECT_EQ(form->Board()->Cell(0, 2)->Picture().cacheKey(),
+              form->Board()->Pictures().empty.cacheKey());
     EXPECT_EQ(Status(), QString::fromUtf8("Zug zurückgenommen"));
     EXPECT_TRUE(AgreesWithReplay(*form));
     ClickButton("btnBack");

@@ -38,7 +38,8 @@ TEST_F(StartUpTest, ShownWindowHasEmptyBoardYellowToMoveAndItsTableSetUp) {
     EXPECT_TRUE(form->WindowShown());
     EXPECT_TRUE(AgreesWithReplay(*form));
     EXPECT_EQ(form->engine().pos.moveCount, 0);
-    EXPECT_EQ(form->Board()->SideToMovePicture()->Picture().cacheKey(), form->Board()->Pictures().smallYellow.cacheKey());
+    EXPECT_EQ(form->Board()->SideToMovePicture()->Picture().cacheKey(),
+              form->Board()->Pictures().smallYellow.cacheKey());
     EXPECT_TRUE(form->Item("miSpRe")->isChecked());
     EXPECT_EQ(form->CurrentModeItem(), form->Item("miSpRe"));
     EXPECT_FALSE(Button("btnCancel")->isEnabled());
