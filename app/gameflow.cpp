@@ -21,7 +21,9 @@
 #include "control/displaytext.h"
 #include "control/game.h"
 #include "engine/hashtable.h"
+#include "app/boardview.h"
 #include "app/mainform.h"
+#include "app/timepanel.h"
 
 #include "settings/langfile.h"
 #include "control/stopwatch.h"
@@ -31,10 +33,9 @@
 namespace trevalk {
 // --- Board input ---------------------------------------------------------------------
 
-void Tmainform::BoardOnClick(PictureLabel* cell) {
+void Tmainform::BoardOnClick(int32_t c) {
     if (engine_.flags.computerThinking) return;
     FocusKeyInput();
-    const int32_t c = cell->property("tag").toInt() / 6;
     if (WinBlinkRunning() || ComputerVsComputer() || game_.gameOver) return;
     const int32_t r = LandingRow(engine_.pos, c);
     if (r < 0) return;
@@ -49,20 +50,18 @@ void Tmainform::BoardOnClick(PictureLabel* cell) {
         RunComputerMove();
 }
 
-void Tmainform::btnNumbersClick(QPushButton* button) {
+void Tmainform::btnNumbersClick(int32_t c) {
     FocusKeyInput();
     // During a computation the board holds the search's moves; the click is refused
     // below in BoardOnClick in any case.
     if (engine_.flags.computerThinking) return;
-    const int32_t c = button->property("tag").toInt();
-    const int32_t r = LandingRow(engine_.pos, c);
-    if (r >= 0) BoardOnClick(Cell(c, r));
+    if (LandingRow(engine_.pos, c) >= 0) BoardOnClick(c);
 }
 
 void Tmainform::edtFocusKeyPress(QChar key) {
     const char k = key.toLatin1();
     if (client_->findChild<QToolButton*>("btnBack")->isEnabled()) {
-        if (k >= '1' && k <= '7') btnNumbersClick(columnButtons_[static_cast<size_t>(k - '1')]);
+        if (k >= '1' && k <= '7') btnNumbersClick(k - '1');
         else if (k == 'z' || k == 'Z') btnForceMoveClick();
         else if (k == 'b' || k == 'B') miBackClick();
     } else if (k == 'a' || k == 'A') {
@@ -81,13 +80,11 @@ void Tmainform::PlayMove(int32_t column, int32_t row) {
         game_.gameOver ? MoveOutcome::Refused : RecordMove(engine_, game_, column, row);
     if (outcome == MoveOutcome::Refused) return;
     ++gameChanges_;
-    const QPixmap& disc = yellowMoves ? picYellow_ : picRed_;
-    Cell(column, row)->SetPicture(disc);
-    lastDiscPicture_ = disc;
+    boardView_->SetDisc(column, row, yellowMoves ? BoardView::Disc::Yellow : BoardView::Disc::Red);
     ShowSideToMove();
     if (outcome == MoveOutcome::FourInRow) {
         blinkVisible_ = false;
-        pnlBoard_->setCursor(Qt::ArrowCursor);
+        boardView_->SetCursorShape(Qt::ArrowCursor);
         timeWin_->start();
         ShowSearchInfo(BlankSearchInfo());
         SetVariationText("");
@@ -100,7 +97,7 @@ void Tmainform::PlayMove(int32_t column, int32_t row) {
 }
 
 void Tmainform::ShowSideToMove() {
-    imgSmall_->SetPicture(engine_.pos.yellowToMove ? picSmallYellow_ : picSmallRed_);
+    boardView_->ShowSideToMove(engine_.pos.yellowToMove);
 }
 
 void Tmainform::LogGame(char mark) {
@@ -113,19 +110,10 @@ void Tmainform::ClearBoardView() {
         engine_.pos.freeRow[c] = 6;
     }
     engine_.pos.pieces[0] = engine_.pos.pieces[1] = 0;
-    for (PictureLabel* cell : cellImages_) cell->SetPicture(picEmpty_);
+    boardView_->Clear();
 }
 
-void Tmainform::ShowBoard() {
-    for (int32_t c = 0; c < 7; ++c) {
-        for (int32_t r = 0; r < 6; ++r) {
-            const int32_t square = engine_.pos.board[c + 1][r + 1];
-            Cell(c, r)->SetPicture(square == kYellow ? picYellow_
-                                   : square == kRed  ? picRed_
-                                                     : picEmpty_);
-        }
-    }
-}
+void Tmainform::ShowBoard() { boardView_->ShowPosition(engine_.pos); }
 
 void Tmainform::ClearMoveList() { std::memset(game_.moveList, 0, sizeof game_.moveList); }
 
@@ -140,8 +128,9 @@ void Tmainform::timeWinTimer() {
     auto* btnBack = client_->findChild<QToolButton*>("btnBack");
     miBack->setEnabled(false);
     btnBack->setEnabled(false);
-    const QPixmap& shown = blinkVisible_ ? lastDiscPicture_ : picEmpty_;
-    for (const auto& square : game_.winLine) Cell(square[0] - 1, square[1] - 1)->SetPicture(shown);
+    const auto mark = blinkVisible_ ? BoardView::CellMark::None : BoardView::CellMark::Hidden;
+    for (const auto& square : game_.winLine)
+        boardView_->SetCellMark(square[0] - 1, square[1] - 1, mark);
     if (blinkVisible_) {
         blinkVisible_ = false;
         if (++blinkCount_ > 3) {
@@ -164,7 +153,7 @@ void Tmainform::StopWinBlink() {
     blinkCount_ = 0;
     blinkVisible_ = false;
     for (const auto& square : game_.winLine)
-        Cell(square[0] - 1, square[1] - 1)->SetPicture(lastDiscPicture_);
+        boardView_->SetCellMark(square[0] - 1, square[1] - 1, BoardView::CellMark::None);
     if (!engine_.flags.computerThinking) Item("miBack")->setEnabled(true);
 }
 
@@ -181,8 +170,9 @@ void Tmainform::miBackClick() {
     const uint32_t row = game_.moveList[engine_.pos.moveCount - 1][1];
     if (!TakeBackMove(engine_, game_)) return;
     ++gameChanges_;
-    Cell(static_cast<int>(column) - 1, static_cast<int>(row) - 1)->SetPicture(picEmpty_);
-    pnlBoard_->setCursor(Qt::CrossCursor);
+    boardView_->SetDisc(static_cast<int>(column) - 1, static_cast<int>(row) - 1,
+                        BoardView::Disc::None);
+    boardView_->SetCursorShape(Qt::CrossCursor);
     ShowSideToMove();
     SetStatusText(Text("_moveback"));
     ShowSearchInfo(BlankSearchInfo());
@@ -212,10 +202,9 @@ void Tmainform::btnNewClick() {
     FocusKeyInput();
     InitSearchTables(engine_);
     EnableGameControls(true);
-    pnlBoard_->setCursor(Qt::CrossCursor);
+    boardView_->SetCursorShape(Qt::CrossCursor);
     ClearMoveList();
     ShowSideToMove();
-    imgSmall_->setVisible(true);
     ClearBoardView();
     ++gameChanges_;
     if (!firstNewGame_) ClearHashTable(engine_, true);
@@ -230,7 +219,7 @@ void Tmainform::mi3newClick() {
     for (uint32_t n = TickCount() % 32; n > 0; --n) engine_.random.Next();
     // Columns 1 to 6 only: the seventh never receives a random opening disc.
     for (int i = 0; i < 3; ++i)
-        btnNumbersClick(columnButtons_[static_cast<size_t>(engine_.random.Next() % 6)]);
+        btnNumbersClick(static_cast<int32_t>(engine_.random.Next() % 6));
     suppressReply_ = false;
     if (Item("miReSp")->isChecked()) RunComputerMove();
 }
@@ -321,7 +310,7 @@ bool Tmainform::ComputerVsComputer() const { return Item("miReRe")->isChecked();
 bool Tmainform::WinBlinkRunning() const { return timeWin_->isActive(); }
 bool Tmainform::GameOver() const { return game_.gameOver; }
 MoveLimits Tmainform::Limits() const {
-    return {uint64_t{timePerMove} * 10, chkNoTime_->isChecked()};
+    return {timePerMoveMs, timePanel_->NoTimeLimit()};
 }
 
 void Tmainform::EnableGameControls(bool enabled) {
@@ -334,9 +323,9 @@ void Tmainform::EnableGameControls(bool enabled) {
 
 void Tmainform::SetBoardCursor(BoardCursor cursor) {
     switch (cursor) {
-        case BoardCursor::Arrow: pnlBoard_->setCursor(Qt::ArrowCursor); break;
-        case BoardCursor::Cross: pnlBoard_->setCursor(Qt::CrossCursor); break;
-        case BoardCursor::Hourglass: pnlBoard_->setCursor(Qt::WaitCursor); break;
+        case BoardCursor::Arrow: boardView_->SetCursorShape(Qt::ArrowCursor); break;
+        case BoardCursor::Cross: boardView_->SetCursorShape(Qt::CrossCursor); break;
+        case BoardCursor::Hourglass: boardView_->SetCursorShape(Qt::WaitCursor); break;
     }
 }
 

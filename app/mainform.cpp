@@ -1,12 +1,13 @@
 // Building the main window and its start-up and end. The game flow is in gameflow.cpp,
-// the position files in positionfile.cpp, the search display in searchdisplay.cpp.
+// the position files in positionfile.cpp, the search display in searchdisplay.cpp; the
+// board, the search figures and the time per move are widgets of their own
+// (boardview.h, searchpanel.h, timepanel.h).
 #include "app/mainform.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QBitmap>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,9 @@
 #include <filesystem>
 
 #include "app/aboutbox.h"
+#include "app/boardview.h"
+#include "app/searchpanel.h"
+#include "app/timepanel.h"
 #include "engine/board.h"
 #include "control/bookfiles.h"
 #include "control/displaytext.h"
@@ -56,14 +60,14 @@ enum class Kind {
     VBevel,
     ToolButton,
     Button,
-    Label,
     CentredLabel, // centred both ways, small underlined font
     TitleLabel,   // centred at the top, small underlined font
     Edit,
-    CheckBox,
     Memo,
     Picture,
-    UpDown,
+    Board,        // the board view; the height includes the column buttons
+    Time,         // the time panel
+    Search,       // the search panel
 };
 
 // One control of the window: its name, kind, parent ("" for the client area),
@@ -77,7 +81,8 @@ struct ControlEntry {
     const char* hint;
 };
 
-// Every control of the window. The search rows and the board cells are added by code.
+// Every control of the window. The board view, the time panel and the search panel
+// build their own controls.
 constexpr ControlEntry kControls[] = {
     {"Panel1", Kind::Panel, "", 0, 0, 466, 33, "", ""},
     {"Bevel1", Kind::HBevel, "Panel1", 0, 0, 466, 2, "", ""},
@@ -98,59 +103,32 @@ constexpr ControlEntry kControls[] = {
     {"btnHelp", Kind::ToolButton, "Panel1", 328, 4, 24, 24, "", "Hilfe"},
     {"btnExit", Kind::ToolButton, "Panel1", 360, 4, 24, 24, "", "Programmende"},
 
-    {"pnlBoard", Kind::LoweredPanel, "", 2, 36, 355, 305, "", ""},
     {"btnForceMove", Kind::Button, "", 360, 342, 105, 20, "&ziehen", ""},
 
     {"pnlMove", Kind::LoweredPanel, "", 360, 36, 105, 61, "", ""},
     {"lblOnMove", Kind::TitleLabel, "pnlMove", 2, 4, 101, 14, "am Zuge", ""},
     {"imgSmall", Kind::Picture, "pnlMove", 40, 28, 25, 25, "", ""},
+    // After the side-to-move picture, which it draws.
+    {"boardView", Kind::Board, "", 2, 36, 355, 326, "", ""},
 
-    {"pnlZeit", Kind::LoweredPanel, "", 360, 100, 105, 85, "", ""},
-    {"lblTimerpermove", Kind::TitleLabel, "pnlZeit", 2, 3, 101, 14, "Zeit pro Zug", ""},
-    {"lblHour", Kind::Label, "pnlZeit", 8, 18, 28, 13, "Std.", ""},
-    {"lblMin", Kind::Label, "pnlZeit", 36, 18, 28, 13, "Min.", ""},
-    {"lblSec", Kind::Label, "pnlZeit", 64, 18, 28, 13, "Sek.", ""},
-    {"edtHour", Kind::Edit, "pnlZeit", 8, 32, 24, 21, "00", ""},
-    {"edtMin", Kind::Edit, "pnlZeit", 36, 32, 24, 21, "00", ""},
-    {"edtSec", Kind::Edit, "pnlZeit", 64, 32, 24, 21, "10", ""},
-    {"spnSec", Kind::UpDown, "pnlZeit", 88, 32, 13, 21, "", ""},
-    {"chkNoTime", Kind::CheckBox, "pnlZeit", 8, 60, 92, 18, "unendlich", ""},
+    {"pnlZeit", Kind::Time, "", 360, 100, 105, 85, "", ""},
 
     {"pnlInfo", Kind::LoweredPanel, "", 360, 187, 105, 26, "", ""},
     {"lblInfo", Kind::CentredLabel, "pnlInfo", 1, 1, 103, 24, "Info", ""},
 
-    {"Panel4", Kind::RaisedPanel, "", 360, 214, 105, 127, "", ""},
-
     {"pnlStatusOwner", Kind::Panel, "", 0, 364, 466, 19, "", ""},
     {"pnlStatus", Kind::LoweredPanel, "pnlStatusOwner", 0, 0, 215, 19, "", ""},
     {"pnlHVar", Kind::LoweredPanel, "pnlStatusOwner", 216, 0, 250, 19, "", ""},
+    // After the variation line, which it writes.
+    {"Panel4", Kind::Search, "", 360, 214, 105, 127, "", ""},
 
     {"edtFocus", Kind::Edit, "", -20, 344, 17, 21, "", ""},
     {"mmoLog", Kind::Memo, "", 468, 36, 313, 325, "", ""},
 };
 
-// The seven rows of the search display: label field, default label, value field and
-// sample value.
-struct SearchRowEntry {
-    const char* labelName;
-    const char* label;
-    const char* valueName;
-    const char* value;
-};
-constexpr SearchRowEntry kSearchRows[7] = {
-    {"pnlZug1", " Zug", "pnlZug2", "3"},
-    {"pnlTiefe1", " Tiefe", "pnlTiefe2", "27.1/29"},
-    {"pnlWert1", " Wert", "pnlWert2", "967"},
-    {"pnlNodes1", " kKn.", "pnlNodes2", "3253264"},
-    {"pnlTime1", " Zeit", "pnlTime2", "1:05 h"},
-    {"pnlNodesPerSec1", " kKn/s", "pnlNodesPerSec2", "463"},
-    {"pnlHash1", " Hash", "pnlHash2", "100%"},
-};
-constexpr int kSearchRowHeight = 18;
-constexpr int kSearchLabelWidth = 44;
-constexpr int kSearchValueWidth = 59;
-
-// Menus and items. A "menu" entry opens a submenu; "-" is a separator.
+// Menus and items. A "menu" entry opens a submenu; "-" is a separator. The items of the
+// settings (book, saving at the end, exact rating, table size) get their marks from the
+// settings file at the first showing; its reader holds their defaults.
 enum class MenuKind { Menu, Item, Check, Radio, Separator };
 struct MenuEntry {
     const char* name;
@@ -176,11 +154,11 @@ constexpr MenuEntry kMenus[] = {
     {"miReSp", "miOpponent", MenuKind::Radio, "&Rechner - Spieler", 2, false},
     {"miSpSp", "miOpponent", MenuKind::Radio, "S&pieler - Spieler", 3, false},
     {"miReRe", "miOpponent", MenuKind::Radio, "R&echner - Rechner", 0, false},
-    {"miHashSize", "miOptions", MenuKind::Menu, "&Hashgröße = 7167 kB", 0, false},
+    {"miHashSize", "miOptions", MenuKind::Menu, "&Hashgröße", 0, false},
     {"miHash16", "miHashSize", MenuKind::Radio, "0,5 MB", 16, false},
     {"miHash17", "miHashSize", MenuKind::Radio, "1 MB", 17, false},
     {"miHash18", "miHashSize", MenuKind::Radio, "2 MB", 18, false},
-    {"miHash19", "miHashSize", MenuKind::Radio, "4 MB", 19, true},
+    {"miHash19", "miHashSize", MenuKind::Radio, "4 MB", 19, false},
     {"miHash20", "miHashSize", MenuKind::Radio, "8 MB", 20, false},
     {"miHash21", "miHashSize", MenuKind::Radio, "16 MB", 21, false},
     {"miHash22", "miHashSize", MenuKind::Radio, "32 MB", 22, false},
@@ -189,11 +167,11 @@ constexpr MenuEntry kMenus[] = {
     {"miHash25", "miHashSize", MenuKind::Radio, "256 MB", 25, false},
     {"miHash26", "miHashSize", MenuKind::Radio, "512 MB", 26, false},
     {"miSelect", "miOptions", MenuKind::Menu, "Sel", 0, false},
-    {"miBook", "miOptions", MenuKind::Check, "&Buch", 0, true},
+    {"miBook", "miOptions", MenuKind::Check, "&Buch", 0, false},
     {"miLang", "miOptions", MenuKind::Menu, "S&prache", 0, false},
     {"", "miOptions", MenuKind::Separator, "", 0, false},
     {"miSaveSettings", "miOptions", MenuKind::Item, "Einstellungen &speichern", 0, false},
-    {"miSaveOnExit", "miOptions", MenuKind::Check, "beim &Beenden speichern", 0, true},
+    {"miSaveOnExit", "miOptions", MenuKind::Check, "beim &Beenden speichern", 0, false},
 
     {"miGegner", "", MenuKind::Menu, "&Spiel", 0, false},
     {"miBack", "miGegner", MenuKind::Item, "Zug &zurücknehmen", 0, false},
@@ -219,27 +197,11 @@ constexpr const char* kPictureButtons[] = {"btnNew",  "btnLoad",    "btnSave", "
                                            "btnZieh", "btnCancel",  "btnSWe",  "btnAllWins",
                                            "btnHelp", "btnExit"};
 
-// The window's font: close to the 8-point sans serif of the desktop it was drawn for,
-// 11 pixels high.
-QFont WindowFont() {
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"});
-    font.setPixelSize(11);
-    return font;
-}
-
 // The window's texts read from its own block of each language section.
 constexpr const char* kWindowTextKeys[] = {
     "PositionFilter",   "AllFilesFilter",  "HelpTitle",    "AboutTitle",   "AboutNotice",
     "AboutManual",      "AboutManualLink", "AboutThanks",  "AboutPlayers", "AboutBook",
     "AboutBookAuthors", "MoveCancelled",   "SeriesStopped"};
-
-QFont SmallUnderlinedFont() {
-    QFont font = WindowFont();
-    font.setPixelSize(10);
-    font.setUnderline(true);
-    return font;
-}
 
 // A picture drawn transparent where it has the colour of its bottom-left pixel, as the
 // side-to-move picture is shown.
@@ -299,6 +261,7 @@ Tmainform::Tmainform(const Options& options) : options_(options) {
     BuildControls();
     BuildMenus();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    timePerMoveMs = timePanel_->TimePerMoveMs();
     FormCreate();
     // The information window comes right after the main window and lives as long.
     aboutBox_ = new TAboutBox(this, kVersion, [this] { ShowReadme(); });
@@ -368,30 +331,19 @@ void Tmainform::BuildControls() {
                 widget = button;
                 break;
             }
-            case Kind::Label:
             case Kind::CentredLabel:
             case Kind::TitleLabel: {
                 auto* label = new QLabel(caption, parent);
                 label->setTextFormat(Qt::PlainText);
-                if (entry.kind == Kind::CentredLabel) {
-                    label->setAlignment(Qt::AlignCenter);
-                    label->setFont(SmallUnderlinedFont());
-                } else if (entry.kind == Kind::TitleLabel) {
-                    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-                    label->setFont(SmallUnderlinedFont());
-                }
+                label->setAlignment(entry.kind == Kind::CentredLabel
+                                        ? Qt::Alignment(Qt::AlignCenter)
+                                        : Qt::AlignHCenter | Qt::AlignTop);
+                label->setFont(SmallUnderlinedFont());
                 widget = label;
                 break;
             }
-            case Kind::Edit: {
-                auto* edit = new QLineEdit(caption, parent);
-                edit->setMaxLength(entry.name == std::string_view("edtFocus") ? 32767 : 2);
-                widget = edit;
-                break;
-            }
-            case Kind::CheckBox:
-                widget = new QCheckBox(caption, parent);
-                widget->setFocusPolicy(Qt::NoFocus);
+            case Kind::Edit:
+                widget = new QLineEdit(caption, parent);
                 break;
             case Kind::Memo: {
                 auto* memo = new QPlainTextEdit(parent);
@@ -404,8 +356,18 @@ void Tmainform::BuildControls() {
             case Kind::Picture:
                 widget = new PictureLabel(parent);
                 break;
-            case Kind::UpDown:
-                widget = new UpDown(parent);
+            case Kind::Board:
+                boardView_ = new BoardView(parent, client_->findChild<PictureLabel*>("imgSmall"),
+                                           entry.height - BoardView::kBoardHeight - 1);
+                widget = boardView_;
+                break;
+            case Kind::Time:
+                timePanel_ = new TimePanel(parent);
+                widget = timePanel_;
+                break;
+            case Kind::Search:
+                searchPanel_ = new SearchPanel(parent, client_->findChild<QLabel*>("pnlHVar"));
+                widget = searchPanel_;
                 break;
         }
         widget->setObjectName(entry.name);
@@ -413,58 +375,15 @@ void Tmainform::BuildControls() {
         if (entry.hint[0] != '\0') widget->setToolTip(QString::fromUtf8(entry.hint));
     }
 
-    // The search display: seven rows of a label field and a value field.
-    QWidget* panel4 = client_->findChild<QWidget*>("Panel4");
-    for (int k = 0; k < 7; ++k) {
-        const SearchRowEntry& row = kSearchRows[k];
-        auto* label = new QLabel(QString::fromUtf8(row.label), panel4);
-        label->setObjectName(row.labelName);
-        label->setGeometry(1, k * kSearchRowHeight, kSearchLabelWidth, kSearchRowHeight);
-        auto* value = new QLabel(QString::fromUtf8(row.value), panel4);
-        value->setObjectName(row.valueName);
-        value->setGeometry(1 + kSearchLabelWidth, k * kSearchRowHeight, kSearchValueWidth,
-                           kSearchRowHeight);
-        value->setAlignment(Qt::AlignCenter);
-        for (QLabel* field : {label, value}) {
-            field->setTextFormat(Qt::PlainText);
-            field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        }
-        searchLabels_[static_cast<size_t>(k)] = label;
-        searchValues_[static_cast<size_t>(k)] = value;
-    }
-    LeftAlignSearchLabels();
-
-    pnlBoard_ = client_->findChild<QFrame*>("pnlBoard");
-    pnlBoard_->setCursor(Qt::CrossCursor);
-    // The one-pixel gaps between the cells show the board's dark blue.
-    QPalette boardPalette = pnlBoard_->palette();
-    boardPalette.setColor(QPalette::Window, QColor(14, 42, 110));
-    pnlBoard_->setPalette(boardPalette);
-    pnlBoard_->setAutoFillBackground(true);
-    imgSmall_ = client_->findChild<PictureLabel*>("imgSmall");
     pnlStatus_ = client_->findChild<QLabel*>("pnlStatus");
-    pnlHVar_ = client_->findChild<QLabel*>("pnlHVar");
-    for (QLabel* line : {pnlStatus_, pnlHVar_}) {
+    for (QLabel* line : {pnlStatus_, client_->findChild<QLabel*>("pnlHVar")}) {
         line->setTextFormat(Qt::PlainText);
         line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         line->setIndent(3);
     }
     edtFocus_ = client_->findChild<QLineEdit*>("edtFocus");
     edtFocus_->installEventFilter(this);
-    edtSec_ = client_->findChild<QLineEdit*>("edtSec");
-    spnSec_ = client_->findChild<UpDown*>("spnSec");
-    spnSec_->SetRange(-1, 99);
-    spnSec_->SetPosition(10);
-    // The up-down control writes nothing itself: the time entry decides what its steps
-    // do to the fields (ShowTime copies the result).
-    spnSec_->SetAssociate(nullptr);
-    QWidget* pnlZeit = client_->findChild<QWidget*>("pnlZeit");
-    timeFields_ = {pnlZeit->findChild<QLineEdit*>("edtHour"), pnlZeit->findChild<QLineEdit*>("edtMin"),
-                   edtSec_};
-    for (QLineEdit* field : timeFields_) field->installEventFilter(this);
-    chkNoTime_ = client_->findChild<QCheckBox*>("chkNoTime");
     mmoLog_ = client_->findChild<QPlainTextEdit*>("mmoLog");
-    btnForceMove_ = client_->findChild<QPushButton*>("btnForceMove");
     auto* btnSpSp = client_->findChild<QToolButton*>("btnSpSp");
     QFont twoFont = WindowFont();
     twoFont.setPixelSize(13);
@@ -511,27 +430,6 @@ void Tmainform::BuildMenus() {
     // The options menu explains its short "Sel" in a tooltip.
     findChild<QMenu*>("miOptions")->setToolTipsVisible(true);
 
-    // The time panel's context menu: which field the up-down control steps.
-    auto* popTime = new QMenu(this);
-    popTime->setObjectName("popTime");
-    QActionGroup* unitGroup = new QActionGroup(this);
-    for (const auto& [name, caption] : {std::pair{"miSec", "Sekunden"}, std::pair{"miMin", "Minuten"},
-                                        std::pair{"miHour", "Stunden"}}) {
-        QAction* action = popTime->addAction(QString::fromUtf8(caption));
-        action->setObjectName(name);
-        action->setCheckable(true);
-        action->setChecked(std::string_view(name) == "miSec");
-        unitGroup->addAction(action);
-    }
-    QWidget* pnlZeit = client_->findChild<QWidget*>("pnlZeit");
-    for (QWidget* widget : {pnlZeit, pnlZeit->findChild<QWidget*>("lblTimerpermove"),
-                            pnlZeit->findChild<QWidget*>("edtHour"),
-                            pnlZeit->findChild<QWidget*>("edtMin"), static_cast<QWidget*>(edtSec_),
-                            static_cast<QWidget*>(spnSec_)}) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(widget, &QWidget::customContextMenuRequested, this,
-                [widget, popTime](const QPoint& at) { popTime->popup(widget->mapToGlobal(at)); });
-    }
 }
 
 QAction* Tmainform::Item(const char* name) const { return findChild<QAction*>(name); }
@@ -550,11 +448,13 @@ void Tmainform::LoadPictures() {
         if (picture.isNull()) missing << folder_ + file;
         return picture;
     };
-    picRed_ = load("Red.bmp");
-    picYellow_ = load("Yellow.bmp");
-    picEmpty_ = load("back.bmp");
-    picSmallRed_ = Transparent(load("smallr.bmp"));
-    picSmallYellow_ = Transparent(load("smally.bmp"));
+    BoardPictures board;
+    board.red = load("Red.bmp");
+    board.yellow = load("Yellow.bmp");
+    board.empty = load("back.bmp");
+    board.smallRed = Transparent(load("smallr.bmp"));
+    board.smallYellow = Transparent(load("smally.bmp"));
+    boardView_->SetPictures(board);
     for (const char* name : kPictureButtons) {
         QIcon icon;
         const QPixmap normal = load(QString(name) + ".png");
@@ -582,30 +482,6 @@ void Tmainform::LoadPictures() {
                                              "an ihrer Stelle bleibt das Bild leer:\n") +
                                missing.join('\n'),
                            WindowSeam::Buttons::Ok);
-    }
-}
-
-void Tmainform::BuildBoard() {
-    const int s = pnlBoard_->width() / 7;
-    for (int c = 0; c < 7; ++c) {
-        for (int r = 0; r < 6; ++r) {
-            auto* cell = new PictureLabel(pnlBoard_);
-            const int tag = c * 6 + r;
-            cell->setObjectName(QString("cell%1").arg(tag));
-            cell->setProperty("tag", tag);
-            cell->setGeometry(c * s + 3, r * s + 3, s - 1, s - 1);
-            cell->SetPicture(picEmpty_);
-            cellImages_[static_cast<size_t>(tag)] = cell;
-            connect(cell, &PictureLabel::clicked, this, [this, cell] { BoardOnClick(cell); });
-        }
-        auto* button = new QPushButton(QString("&%1").arg(c + 1), client_);
-        button->setObjectName(QString("columnButton%1").arg(c + 1));
-        button->setProperty("tag", c);
-        button->setFocusPolicy(Qt::NoFocus);
-        const int height = btnForceMove_->height() >= 20 ? btnForceMove_->height() : 20;
-        button->setGeometry(c * s + 5, pnlBoard_->y() + pnlBoard_->height() + 1, s + 1, height);
-        columnButtons_[static_cast<size_t>(c)] = button;
-        connect(button, &QPushButton::clicked, this, [this, button] { btnNumbersClick(button); });
     }
 }
 
@@ -653,18 +529,17 @@ void Tmainform::ConnectHandlers() {
         connect(item, &QAction::triggered, this, [this, item] { miLoseClick(item); });
     }
     connect(timeWin_, &QTimer::timeout, this, &Tmainform::timeWinTimer);
+    connect(boardView_, &BoardView::cellClicked, this,
+            [this](int column, int) { BoardOnClick(column); });
+    connect(boardView_, &BoardView::columnButtonClicked, this, &Tmainform::btnNumbersClick);
 
     // The time panel.
-    for (const TimeEntry::Field field : {TimeEntry::Hour, TimeEntry::Minute, TimeEntry::Second}) {
-        connect(TimeField(field), &QLineEdit::textChanged, this,
-                [this, field] { TimeFieldChange(field); });
-    }
-    connect(spnSec_, &UpDown::positionChanged, this, [this](int position) {
-        // The control stood at the time entry's position before this step.
-        timeEntry_.Step(position > timeEntry_.SpinPosition() ? 1 : -1);
-        ShowTime();
-    });
-    connect(spnSec_, &UpDown::released, this, &Tmainform::spnSecMouseUp);
+    connect(timePanel_, &TimePanel::timePerMoveChanged, this,
+            [this](uint64_t milliseconds) { timePerMoveMs = milliseconds; });
+    // The help key in a field opens the topic of the time entry.
+    connect(timePanel_, &TimePanel::helpRequested, this, [this] { ShowHelpTopic("6"); });
+    connect(timePanel_, &TimePanel::entryFinished, this, &Tmainform::FocusKeyInput);
+    connect(timePanel_, &TimePanel::spinReleased, this, &Tmainform::spnSecMouseUp);
     onItem("miSec", &Tmainform::miSecClick);
     onItem("miMin", &Tmainform::miMinClick);
     onItem("miHour", &Tmainform::miHourClick);
@@ -678,9 +553,8 @@ void Tmainform::ConnectHandlers() {
 
 void Tmainform::FormCreate() {
     LoadPictures();
-    imgSmall_->SetPicture(picSmallRed_);
+    boardView_->ShowSideToMove(false);
     currentModeItem_ = Item("miSpRe");
-    BuildBoard();
     ConnectHandlers();
     for (int c = 0; c <= 8; ++c) engine_.pos.board[c][0] = engine_.pos.board[c][7] = kBorder;
     for (int r = 0; r <= 7; ++r) engine_.pos.board[0][r] = engine_.pos.board[8][r] = kBorder;
@@ -707,13 +581,8 @@ void Tmainform::FormShow() {
 
 void Tmainform::LoadSettings() {
     const StoredSettings stored = ReadSettings(settingsFile_.toStdString());
-    // Each text runs its field's validation, so "75" seconds shows as 00:01:15.
-    timeEntry_.SetText(TimeEntry::Hour, stored.hours);
-    timeEntry_.SetText(TimeEntry::Minute, stored.minutes);
-    timeEntry_.SetText(TimeEntry::Second, stored.seconds);
-    timeEntry_.TakeSelection();
-    ShowTime();
-    chkNoTime_->setChecked(stored.noTimeLimit);
+    timePanel_->SetTimeTexts(stored.hours, stored.minutes, stored.seconds);
+    timePanel_->SetNoTimeLimit(stored.noTimeLimit);
     engine_.settings.bookEnabled = stored.book;
     Item("miSaveOnExit")->setChecked(stored.saveOnExit);
     engine_.settings.memTestEnabled = stored.memTest;
@@ -734,19 +603,18 @@ void Tmainform::LoadSettings() {
     SetUpHashTable(EffectiveHashIndex(stored.hashIndex, options_.hashIndex), false);
     BuildLanguageMenu();
     // The up-down control always starts on the seconds, whatever was chosen before.
-    timeEntry_.SetSpinPosition(TimeEntry::Value(timeEntry_.Text(TimeEntry::Second)));
-    miSecClick();
+    timePanel_->StartSpinOnSeconds();
     settingsLoaded_ = true;
 }
 
 void Tmainform::SaveSettings() {
     for (const TimeEntry::Field field : {TimeEntry::Hour, TimeEntry::Minute, TimeEntry::Second})
-        TimeFieldExit(field);
+        timePanel_->TimeFieldExit(field);
     StoredSettings stored;
-    stored.hours = timeEntry_.Text(TimeEntry::Hour);
-    stored.minutes = timeEntry_.Text(TimeEntry::Minute);
-    stored.seconds = timeEntry_.Text(TimeEntry::Second);
-    stored.noTimeLimit = chkNoTime_->isChecked();
+    stored.hours = Time().Text(TimeEntry::Hour);
+    stored.minutes = Time().Text(TimeEntry::Minute);
+    stored.seconds = Time().Text(TimeEntry::Second);
+    stored.noTimeLimit = timePanel_->NoTimeLimit();
     stored.book = engine_.settings.bookEnabled;
     stored.saveOnExit = Item("miSaveOnExit")->isChecked();
     stored.exactScores = Item("miExact")->isChecked();
@@ -890,62 +758,14 @@ void Tmainform::miSpracheOnClick(QAction* item) {
 
 // --- The time panel ------------------------------------------------------------------
 
-void Tmainform::ShowTime() {
-    showingTime_ = true;
-    const int selected = timeEntry_.TakeSelection();
-    for (const TimeEntry::Field field : {TimeEntry::Hour, TimeEntry::Minute, TimeEntry::Second}) {
-        QLineEdit* edit = TimeField(field);
-        const QString text = QString::fromStdString(timeEntry_.Text(field));
-        if (edit->text() != text) edit->setText(text);
-        if (selected == field) edit->setSelection(0, 2);
-        // The field the up-down control steps has the tooltip colour.
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, field == timeEntry_.SpinField()
-                                             ? palette.color(QPalette::ToolTipBase)
-                                             : QApplication::palette(edit).color(QPalette::Base));
-        edit->setPalette(palette);
-    }
-    spnSec_->SetPosition(timeEntry_.SpinPosition());
-    timePerMove = timeEntry_.TimePerMove();
-    showingTime_ = false;
-}
+const TimeEntry& Tmainform::Time() const { return timePanel_->Entry(); }
 
-void Tmainform::TimeFieldChange(TimeEntry::Field field) {
-    if (showingTime_) return;
-    timeEntry_.SetText(field, TimeField(field)->text().toStdString());
-    // Like an up-down control bound to its field, the next step starts from what the
-    // field now shows.
-    if (field == timeEntry_.SpinField())
-        timeEntry_.SetSpinPosition(TimeEntry::Value(timeEntry_.Text(field)));
-    ShowTime();
-}
-
-void Tmainform::TimeFieldExit(TimeEntry::Field field) {
-    timeEntry_.Exit(field);
-    ShowTime();
-}
-
-void Tmainform::miSecClick() {
-    timeEntry_.SetSpin(TimeEntry::Second);
-    Item("miSec")->setChecked(true);
-    ShowTime();
-}
-
-void Tmainform::miMinClick() {
-    timeEntry_.SetSpin(TimeEntry::Minute);
-    Item("miMin")->setChecked(true);
-    ShowTime();
-}
-
-void Tmainform::miHourClick() {
-    timeEntry_.SetSpin(TimeEntry::Hour);
-    Item("miHour")->setChecked(true);
-    ShowTime();
-}
+void Tmainform::miSecClick() { timePanel_->SetSpinField(TimeEntry::Second); }
+void Tmainform::miMinClick() { timePanel_->SetSpinField(TimeEntry::Minute); }
+void Tmainform::miHourClick() { timePanel_->SetSpinField(TimeEntry::Hour); }
 
 void Tmainform::spnSecMouseUp() {
-    timeEntry_.SpinReleased();
-    ShowTime();
+    timePanel_->SpinReleased();
     FocusKeyInput();
 }
 
@@ -968,9 +788,7 @@ void Tmainform::miTrevalkWebsiteClick() {
 void Tmainform::FormActivate() {
     if (activatedOnce_) return;
     activatedOnce_ = true;
-    spnSec_->move(edtSec_->x() + edtSec_->width() + 2, spnSec_->y());
-    for (QPushButton* button : columnButtons_)
-        button->resize(button->width(), btnForceMove_->height());
+    timePanel_->PlaceUpDown();
 }
 
 void Tmainform::showEvent(QShowEvent* event) {
@@ -1007,32 +825,6 @@ void Tmainform::miInfoClick() {
 }
 
 bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
-    for (const TimeEntry::Field field : {TimeEntry::Hour, TimeEntry::Minute, TimeEntry::Second}) {
-        if (watched != TimeField(field)) continue;
-        if (event->type() == QEvent::FocusOut) {
-            TimeFieldExit(field);
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            // The help key opens the topic of the time entry.
-            if (key->key() == Qt::Key_F1) {
-                ShowHelpTopic("6");
-                return true;
-            }
-            // Return or Enter finishes the entry and gives the keys back to the board.
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                TimeFieldExit(field);
-                FocusKeyInput();
-                return true;
-            }
-            // Only digits and backspace reach the fields: other typed characters are
-            // dropped; keys without a printable character (arrows, Delete) work as usual.
-            const QString text = key->text();
-            if (!text.isEmpty() && text[0] >= QChar(' ') && text[0] != QChar(0x7F) &&
-                !(text[0] >= QChar('0') && text[0] <= QChar('9')))
-                return true;
-        }
-        return QMainWindow::eventFilter(watched, event);
-    }
     if (watched == edtFocus_ && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         for (const QChar key : text) edtFocusKeyPress(key);

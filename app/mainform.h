@@ -1,6 +1,6 @@
-// The main window: menus, tool buttons, the board with its 42 cells and 7 column
-// buttons, the side-to-move picture, the time panel, the search display, the status
-// line, the hidden key field and the game log. The window owns the game flow: every
+// The main window: menus, tool buttons, the board view (42 cells, 7 column buttons, the
+// side-to-move picture), the time panel, the search panel, the status line, the hidden
+// key field and the game log. The window owns the game flow: every
 // action is one of its event handlers, which keep the names of the window description
 // (btnNewClick, BoardOnClick, miBackClick, ...). The rules of the game live in
 // control/game.h, the computer's move and the analysis in control/; the handlers here
@@ -8,9 +8,7 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPixmap>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,23 +23,21 @@
 
 class QAction;
 class QActionGroup;
-class QCheckBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QPushButton;
 class QTimer;
 class QToolButton;
 class QTranslator;
 
 namespace trevalk {
 
+class BoardView;
 class HelpWindow;
-class PictureLabel;
+class SearchPanel;
 class TAboutBox;
-class UpDown;
+class TimePanel;
 class WindowSeam;
 
 class Tmainform : public QMainWindow, public SearchUi {
@@ -71,11 +67,12 @@ public:
     static constexpr int kClientWidth = 466;
     static constexpr int kClientHeight = 383;
 
-    // The computer's time per move in hundredths of a second, as the time panel gives
-    // it (SetTime). The check box "unendlich" lifts the limit.
-    uint32_t timePerMove = 1000;
-    // The language loaded last (the section of lang.cfg).
-    std::string languageName = "Deutsch";
+    // The computer's time per move in milliseconds, as the time panel reports it. The
+    // check box "unendlich" lifts the limit.
+    uint64_t timePerMoveMs = 0;
+    // The language loaded last (the section of lang.cfg); the settings file names it at
+    // the first showing.
+    std::string languageName;
 
     // --- Start-up and end ------------------------------------------------------------
     void FormCreate();
@@ -85,8 +82,9 @@ public:
     void miInfoClick();
 
     // --- Board input -----------------------------------------------------------------
-    void BoardOnClick(PictureLabel* cell);
-    void btnNumbersClick(QPushButton* button);
+    // A click on a cell of column (0..6) or on its button below the board.
+    void BoardOnClick(int32_t column);
+    void btnNumbersClick(int32_t column);
     void edtFocusKeyPress(QChar key);
 
     // --- Game flow -------------------------------------------------------------------
@@ -117,16 +115,12 @@ public:
     void btnAllWinsClick();
     void miTheoreticClick();
 
-    // --- Time per move ---------------------------------------------------------------
-    // A field's text changed (typed, pasted or set): its validation with carry and
-    // borrow, then SetTime. edtHourChange, edtMinChange and edtSecChange.
-    void TimeFieldChange(TimeEntry::Field field);
-    void TimeFieldExit(TimeEntry::Field field);  // edtHourExit, ...: two-digit padding
+    // --- Time per move (the fields' own handlers are the time panel's) ----------------
     void miSecClick();
     void miMinClick();
     void miHourClick();
     void spnSecMouseUp();
-    const TimeEntry& Time() const { return timeEntry_; }
+    const TimeEntry& Time() const;
 
     // --- Settings, languages, information and help -----------------------------------
     void LoadSettings();
@@ -182,14 +176,7 @@ public:
     Engine& engine() { return engine_; }
     const Engine& engine() const { return engine_; }
     const GameRecord& Game() const { return game_; }
-    PictureLabel* Cell(int c, int r) const { return cellImages_[static_cast<size_t>(c * 6 + r)]; }
-    QPushButton* ColumnButton(int c) const { return columnButtons_[static_cast<size_t>(c)]; }
-    PictureLabel* SideToMovePicture() const { return imgSmall_; }
-    const QPixmap& picRed() const { return picRed_; }
-    const QPixmap& picYellow() const { return picYellow_; }
-    const QPixmap& picEmpty() const { return picEmpty_; }
-    const QPixmap& picSmallRed() const { return picSmallRed_; }
-    const QPixmap& picSmallYellow() const { return picSmallYellow_; }
+    BoardView* Board() const { return boardView_; }
     QAction* CurrentModeItem() const { return currentModeItem_; }
     QAction* Item(const char* name) const;  // a menu item or menu by name
     bool WindowShown() const { return windowShown_; }
@@ -208,16 +195,10 @@ public:
 private:
     void BuildControls();
     void BuildMenus();
-    void BuildBoard();
     void ConnectHandlers();
     void LoadPictures();
     void BuildLanguageMenu();
     void BuildSelectivityMenu();
-    // Copies the time entry into the three fields, the up-down control and timePerMove.
-    void ShowTime();
-    void SetTime() { ShowTime(); }
-    QLineEdit* TimeField(TimeEntry::Field field) const { return timeFields_[field]; }
-
     // Runs the computer's move or an analysis and then a new game asked for meanwhile.
     void RunComputerMove();
     void AfterComputation();
@@ -245,22 +226,12 @@ private:
     WindowSeam* seam_ = nullptr;
     QString folder_;
 
-    QPixmap picRed_, picYellow_, picEmpty_, picSmallRed_, picSmallYellow_;
-    std::array<PictureLabel*, 42> cellImages_{};
-    std::array<QPushButton*, 7> columnButtons_{};
-    std::array<QLabel*, 7> searchLabels_{};
-    std::array<QLabel*, 7> searchValues_{};
-
     QWidget* client_ = nullptr;
-    QFrame* pnlBoard_ = nullptr;
-    PictureLabel* imgSmall_ = nullptr;
+    BoardView* boardView_ = nullptr;
+    SearchPanel* searchPanel_ = nullptr;
+    TimePanel* timePanel_ = nullptr;
     QLabel* pnlStatus_ = nullptr;
-    QLabel* pnlHVar_ = nullptr;
     QLineEdit* edtFocus_ = nullptr;
-    QLineEdit* edtSec_ = nullptr;
-    std::array<QLineEdit*, 3> timeFields_{};
-    TimeEntry timeEntry_;
-    bool showingTime_ = false;  // the fields are being written from timeEntry_
     QString settingsFile_;
     QString helpFile_;
     TAboutBox* aboutBox_ = nullptr;
@@ -271,10 +242,7 @@ private:
     QActionGroup* languageGroup_ = nullptr;
     QActionGroup* selectGroup_ = nullptr;
     bool settingsLoaded_ = false;
-    UpDown* spnSec_ = nullptr;
-    QCheckBox* chkNoTime_ = nullptr;
     QPlainTextEdit* mmoLog_ = nullptr;
-    QPushButton* btnForceMove_ = nullptr;
     QTimer* timeWin_ = nullptr;
     QAction* currentModeItem_ = nullptr;
 
@@ -282,7 +250,6 @@ private:
     bool suppressReply_ = false;
     bool blinkVisible_ = false;
     int32_t blinkCount_ = 0;
-    QPixmap lastDiscPicture_;
     bool firstNewGame_ = true;
     bool windowShown_ = false;
     bool activatedOnce_ = false;

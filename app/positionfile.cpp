@@ -1,8 +1,8 @@
 // Loading and saving position files (".4gp"); their format is in positionfile.h.
 #include <QFile>
-#include <QFrame>
 #include <QSaveFile>
 
+#include "app/boardview.h"
 #include "engine/board.h"
 #include "control/displaytext.h"
 #include "control/game.h"
@@ -72,12 +72,11 @@ void Tmainform::OpenPositionFile(const QString& name) {
     StopWinBlink();
     const Position before = engine_.pos;
     const GameRecord beforeGame = game_;
-    const QPixmap beforeDisc = lastDiscPicture_;
 
     SetStatusText("");
     SetVariationText("");
     ShowSearchInfo(BlankSearchInfo());
-    pnlBoard_->setCursor(Qt::CrossCursor);
+    boardView_->SetCursorShape(Qt::CrossCursor);
     // No line of four, empty move list and board, start keys, yellow begins.
     NewGameRecord(engine_, game_);
     ClearBoardView();
@@ -102,11 +101,10 @@ void Tmainform::OpenPositionFile(const QString& name) {
     StopWinBlink();  // the moves read may have ended in a line of four
     engine_.pos = before;
     game_ = beforeGame;
-    lastDiscPicture_ = beforeDisc;
     InitSearchTables(engine_);
     ShowBoard();
     ShowSideToMove();
-    pnlBoard_->setCursor(game_.gameOver ? Qt::ArrowCursor : Qt::CrossCursor);
+    boardView_->SetCursorShape(game_.gameOver ? Qt::ArrowCursor : Qt::CrossCursor);
     ++gameChanges_;
 }
 

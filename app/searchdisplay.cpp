@@ -5,6 +5,7 @@
 #include "control/displaytext.h"
 #include "engine/hashtable.h"
 #include "app/mainform.h"
+#include "app/searchpanel.h"
 #include "control/stopwatch.h"
 
 namespace trevalk {
@@ -22,7 +23,7 @@ void Tmainform::SetStatusText(const std::string& text) {
 }
 
 void Tmainform::SetVariationText(const std::string& text) {
-    pnlHVar_->setText(QString::fromStdString(text));
+    searchPanel_->SetVariation(QString::fromStdString(text));
 }
 
 void Tmainform::RefreshLiveFigures() {
@@ -43,23 +44,21 @@ void Tmainform::ShowSearchInfo(const SearchInfo& texts) {
     for (size_t i = 0; i < texts.size(); ++i) {
         const QString text = QString::fromStdString(texts[i]);
         const qsizetype colon = text.indexOf(':');
-        const size_t row = static_cast<size_t>(kRowOfText[i]);
-        searchLabels_[row]->setText(" " + (colon > 0 ? text.left(colon) : QString()));
-        searchValues_[row]->setText(text.mid(colon + 1, 255));
+        searchPanel_->SetRow(kRowOfText[i], " " + (colon > 0 ? text.left(colon) : QString()),
+                             text.mid(colon + 1, 255));
     }
 }
 
 void Tmainform::SetSearchField(int field, const std::string& text) {
-    if (field < 1 || field > 7) return;
-    searchValues_[static_cast<size_t>(field - 1)]->setText(QString::fromStdString(text));
+    searchPanel_->SetValue(field - 1, QString::fromStdString(text));
 }
 
 void Tmainform::LeftAlignSearchLabels() {
-    for (QLabel* label : searchLabels_) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    searchPanel_->SetLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void Tmainform::CenterSearchLabels() {
-    for (QLabel* label : searchLabels_) label->setAlignment(Qt::AlignCenter);
+    searchPanel_->SetLabelAlignment(Qt::AlignCenter);
 }
 
 void Tmainform::ShowPrincipalVariation() {

@@ -8,6 +8,20 @@
 
 namespace trevalk {
 
+QFont WindowFont() {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arimo", "DejaVu Sans"});
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont SmallUnderlinedFont() {
+    QFont font = WindowFont();
+    font.setPixelSize(10);
+    font.setUnderline(true);
+    return font;
+}
+
 PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
 
 void PictureLabel::SetPicture(const QPixmap& picture) {

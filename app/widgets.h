@@ -1,6 +1,7 @@
 // Small widgets of the main window that Qt does not offer as they are needed here.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -9,6 +10,12 @@
 class QToolButton;
 
 namespace trevalk {
+
+// The window's font: close to the 8-point sans serif of the desktop it was drawn for,
+// 11 pixels high.
+QFont WindowFont();
+// The panel titles' font: a pixel smaller, underlined.
+QFont SmallUnderlinedFont();
 
 // A picture stretched to the widget's size that reports clicks: the board cells and
 // the side-to-move picture.

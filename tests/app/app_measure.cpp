@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     const int runs = 5;
     for (int run = 0; run < runs; ++run) {
         form->btnNewClick();
-        for (const char m : std::string("4453")) form->btnNumbersClick(form->ColumnButton(m - '1'));
+        for (const char m : std::string("4453")) form->btnNumbersClick(m - '1');
         form->Item("miSpRe")->trigger();
         Clock::time_point cancelAt;
         uint64_t nodesAtCancel = 0;
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
             form->btnCancelClick();
         });
         timer.start();
-        form->btnNumbersClick(form->ColumnButton(0));  // the person's move; the computer searches
+        form->btnNumbersClick(0);  // the person's move; the computer searches
         const double latency = Ms(Clock::now() - cancelAt);
         std::printf("cancel: %.2f ms from the click to the return (search of %.1f s, %llu nodes)\n",
                     latency, Ms(cancelAt - searchStart) / 1000,
@@ -166,12 +166,12 @@ int main(int argc, char** argv) {
         // A game in progress: a few moves, the computer's answer and its figures.
         form->Item("miBook")->trigger();
         form->findChild<QCheckBox*>("chkNoTime")->setChecked(false);
-        form->timePerMove = 100;
+        form->timePerMoveMs = 1000;
         form->btnNewClick();
         form->Item("miSpSp")->trigger();
-        for (const char m : std::string("44355")) form->btnNumbersClick(form->ColumnButton(m - '1'));
+        for (const char m : std::string("44355")) form->btnNumbersClick(m - '1');
         form->Item("miSpRe")->trigger();
-        form->btnNumbersClick(form->ColumnButton(2));
+        form->btnNumbersClick(2);
         QCoreApplication::processEvents();
         form->grab().save(QString::fromLocal8Bit(argv[2]));
         std::printf("saved %s\n", argv[2]);

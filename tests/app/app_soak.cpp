@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     options.hashIndex = 20;
     auto form = std::make_unique<Tmainform>(options);
     form->show();
-    form->timePerMove = static_cast<uint32_t>(hundredths);
+    form->timePerMoveMs = static_cast<uint64_t>(hundredths) * 10;
 
     // Counts the games as the loop starts new ones (the move count falls back), reports
     // after the first and ends the mode when the time is up.

@@ -149,17 +149,18 @@ std::string MoveString(const Tmainform& form) {
 
     // The view: cells show the board (apart from the blinking line), the indicator the
     // side to move.
+    const BoardPictures& pictures = form.Board()->Pictures();
     for (int c = 0; c < 7; ++c)
         for (int r = 0; r < 6; ++r) {
-            const QPixmap& expected = grid[c][r] == kYellow ? form.picYellow()
-                                      : grid[c][r] == kRed  ? form.picRed()
-                                                            : form.picEmpty();
+            const QPixmap& expected = grid[c][r] == kYellow ? pictures.yellow
+                                      : grid[c][r] == kRed  ? pictures.red
+                                                            : pictures.empty;
             if (form.WinBlinkRunning() && grid[c][r] != 0) continue;
-            if (form.Cell(c, r)->Picture().cacheKey() != expected.cacheKey())
+            if (form.Board()->Cell(c, r)->Picture().cacheKey() != expected.cacheKey())
                 return ::testing::AssertionFailure() << "cell " << c << "," << r << " shows the wrong picture";
         }
-    const QPixmap& indicator = p.yellowToMove ? form.picSmallYellow() : form.picSmallRed();
-    if (form.SideToMovePicture()->Picture().cacheKey() != indicator.cacheKey())
+    const QPixmap& indicator = p.yellowToMove ? pictures.smallYellow : pictures.smallRed;
+    if (form.Board()->SideToMovePicture()->Picture().cacheKey() != indicator.cacheKey())
         return ::testing::AssertionFailure() << "side-to-move picture is wrong";
     return ::testing::AssertionSuccess();
 }
@@ -181,14 +182,18 @@ void WindowTest::MakeWindow(const QString& folder, bool show) {
     // The settings file of the test run, never the one beside the program.
     options.settingsFile = tempDir.path() + "/Trevalk.INI";
     form = std::make_unique<Tmainform>(options);
-    form->timePerMove = 1;
+    form->timePerMoveMs = 10;
     if (show) form->show();
-    form->timePerMove = 1;  // the settings loaded at the first showing set 10 s
+    form->timePerMoveMs = 10;  // the settings loaded at the first showing set 10 s
 }
 
-void WindowTest::ClickCell(int c, int r) { QTest::mouseClick(form->Cell(c, r), Qt::LeftButton); }
+void WindowTest::ClickCell(int c, int r) {
+    QTest::mouseClick(form->Board()->Cell(c, r), Qt::LeftButton);
+}
 
-void WindowTest::ClickColumnButton(int c) { QTest::mouseClick(form->ColumnButton(c), Qt::LeftButton); }
+void WindowTest::ClickColumnButton(int c) {
+    QTest::mouseClick(form->Board()->ColumnButton(c), Qt::LeftButton);
+}
 
 void WindowTest::ClickButton(const char* name) {
     QAbstractButton* button = Button(name);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "app/boardview.h"
 #include "app/mainform.h"
 #include "app/windowseam.h"
 

@@ -95,9 +95,11 @@ TEST_F(GameFlowTest, TheWinBlinkRunsEightTicksAndEndsVisible) {
     const int line[4] = {1, 2, 3, 4};  // columns of the line, bottom row
     for (int tick = 1; tick <= 8; ++tick) {
         form->timeWinTimer();
-        const QPixmap& shown = tick % 2 == 1 ? form->picEmpty() : form->picYellow();
+        const BoardPictures& pictures = form->Board()->Pictures();
+        const QPixmap& shown = tick % 2 == 1 ? pictures.empty : pictures.yellow;
         for (const int c : line)
-            EXPECT_EQ(form->Cell(c, 5)->Picture().cacheKey(), shown.cacheKey()) << "tick " << tick;
+            EXPECT_EQ(form->Board()->Cell(c, 5)->Picture().cacheKey(), shown.cacheKey())
+                << "tick " << tick;
         EXPECT_EQ(form->WinBlinkRunning(), tick < 8) << "tick " << tick;
         EXPECT_EQ(Button("btnBack")->isEnabled(), tick == 8) << "tick " << tick;
     }
@@ -137,7 +139,8 @@ TEST_F(GameFlowTest, TakeBackRules) {
     EXPECT_EQ(MoveString(*form), "121314");
     EXPECT_FALSE(form->Game().gameOver);
     EXPECT_FALSE(form->WinBlinkRunning());
-    EXPECT_EQ(form->Cell(0, 2)->Picture().cacheKey(), form->picEmpty().cacheKey());
+    EXPECT_EQ(form->Board()->Cell(0, 2)->Picture().cacheKey(),
+              form->Board()->Pictures().empty.cacheKey());
     EXPECT_EQ(Status(), QString::fromUtf8("Zug zurückgenommen"));
     EXPECT_TRUE(AgreesWithReplay(*form));
     ClickButton("btnBack");
@@ -361,7 +364,7 @@ TEST_F(GameFlowTest, SwitchingTheBookEmptiesTheTableSoTheValueShownIsTheMovesOwn
     const auto shownValue = [this] { return Label("pnlWert2")->text().trimmed().toInt(); };
     ASSERT_TRUE(Trigger("miBook"));  // off
     PlayTwoPersons("4");
-    form->timePerMove = 50;
+    form->timePerMoveMs = 500;
     ASSERT_TRUE(Trigger("miReSp"));  // the computer answers for red, without the book
     ASSERT_EQ(form->engine().pos.moveCount, 2);
     EXPECT_GT(shownValue(), -700);

@@ -38,7 +38,8 @@ TEST_F(StartUpTest, ShownWindowHasEmptyBoardYellowToMoveAndItsTableSetUp) {
     EXPECT_TRUE(form->WindowShown());
     EXPECT_TRUE(AgreesWithReplay(*form));
     EXPECT_EQ(form->engine().pos.moveCount, 0);
-    EXPECT_EQ(form->SideToMovePicture()->Picture().cacheKey(), form->picSmallYellow().cacheKey());
+    EXPECT_EQ(form->Board()->SideToMovePicture()->Picture().cacheKey(),
+              form->Board()->Pictures().smallYellow.cacheKey());
     EXPECT_TRUE(form->Item("miSpRe")->isChecked());
     EXPECT_EQ(form->CurrentModeItem(), form->Item("miSpRe"));
     EXPECT_FALSE(Button("btnCancel")->isEnabled());
@@ -73,9 +74,12 @@ TEST_F(StartUpTest, CellsAndColumnButtonsFollowTheBoardPanel) {
     // pnlBoard is 355 wide: a pitch of 50, cells of 49 pixels.
     for (int c = 0; c < 7; ++c) {
         for (int r = 0; r < 6; ++r)
-            EXPECT_EQ(form->Cell(c, r)->geometry(), QRect(c * 50 + 3, r * 50 + 3, 49, 49));
-        EXPECT_EQ(form->ColumnButton(c)->geometry(), QRect(c * 50 + 5, 342, 51, 20));
-        EXPECT_EQ(form->ColumnButton(c)->text(), QString("&%1").arg(c + 1));
+            EXPECT_EQ(form->Board()->Cell(c, r)->geometry(), QRect(c * 50 + 3, r * 50 + 3, 49, 49));
+        const QPushButton* button = form->Board()->ColumnButton(c);
+        // In the window's client area.
+        EXPECT_EQ(QRect(button->mapTo(form->centralWidget(), QPoint(0, 0)), button->size()),
+                  QRect(c * 50 + 5, 342, 51, 20));
+        EXPECT_EQ(form->Board()->ColumnButton(c)->text(), QString("&%1").arg(c + 1));
     }
     EXPECT_EQ(form->findChild<QWidget*>("pnlBoard")->cursor().shape(), Qt::CrossCursor);
 }
@@ -102,11 +106,11 @@ TEST_F(StartUpTest, MissingPicturesAreNamedAndTheGameGoesOn) {
     EXPECT_TRUE(seam.messages[0].text.contains(folder + "/Red.bmp"));
     EXPECT_TRUE(seam.messages[0].text.contains(folder + "/smally.bmp"));
     EXPECT_FALSE(seam.messages[0].text.contains("Yellow.bmp"));
-    EXPECT_TRUE(form->picRed().isNull());
+    EXPECT_TRUE(form->Board()->Pictures().red.isNull());
 
     PlayTwoPersons("44");
     EXPECT_EQ(MoveString(*form), "44");
-    EXPECT_TRUE(form->Cell(3, 4)->Picture().isNull());
+    EXPECT_TRUE(form->Board()->Cell(3, 4)->Picture().isNull());
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 

@@ -276,7 +276,7 @@ TEST_F(SettingsWindowTest, TimePanelTypingStepsAndUnits) {
     EXPECT_EQ(sec->selectedText(), "0");
     QTest::keyClicks(sec, "x7-5");  // only digits arrive
     EXPECT_EQ(Clock(), "00:01:15");
-    EXPECT_EQ(form->timePerMove, 7500u);
+    EXPECT_EQ(form->timePerMoveMs, 75000u);
 
     UpDown* spin = form->findChild<UpDown*>("spnSec");
     form->findChild<QLineEdit*>("edtMin")->setText("00");
@@ -296,7 +296,7 @@ TEST_F(SettingsWindowTest, TimePanelTypingStepsAndUnits) {
     EXPECT_EQ(Clock(), "00:00:00");
     spin->Step(-1);
     EXPECT_EQ(Clock(), "00:59:00");
-    EXPECT_EQ(form->timePerMove, 59u * 6000);
+    EXPECT_EQ(form->timePerMoveMs, 59u * 60000);
 }
 
 TEST_F(SettingsWindowTest, ReturnOrEnterEndsTheTimeEntryAndGivesTheKeysBackToTheBoard) {
