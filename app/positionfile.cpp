@@ -4,7 +4,6 @@
 #include <QSaveFile>
 
 #include "engine/board.h"
-#include "control/displaytext.h"
 #include "control/game.h"
 #include "engine/hashtable.h"
 #include "app/mainform.h"
@@ -76,7 +75,7 @@ void Tmainform::OpenPositionFile(const QString& name) {
 
     SetStatusText("");
     SetVariationText("");
-    ShowSearchInfo(BlankSearchInfo());
+    ClearSearchFigures();
     pnlBoard_->setCursor(Qt::CrossCursor);
     // No line of four, empty move list and board, start keys, yellow begins.
     NewGameRecord(engine_, game_);
