@@ -68,6 +68,7 @@ TEST_F(GameFlowTest, TheComputerTakesAnImmediateWinAndDoesNotAnswerAWinningMove)
         while (!blinking && form->WinBlinkRunning()) form->timeWinTimer();
         ASSERT_TRUE(Trigger("miZiehen"));
         EXPECT_EQ(MoveString(*form), "1213141") << "blinking " << blinking;
+        EXPECT_FALSE(Status().startsWith("Mein Zug")) << "blinking " << blinking;
     }
 }
 
