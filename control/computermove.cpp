@@ -500,8 +500,9 @@ RootProof ProveRoot(Engine& engine, SearchUi& ui, Prover* prover, const TimeBudg
 // The root proofs and the deepened search under the time budget. Returns the chosen
 // 0-based column (-1: none, see EndMove), nothing when a cancel ended the search and
 // nothing is to be played.
-std::optional<int32_t> SearchMove(Engine& engine, SearchUi& ui, const MoveLimits& limits, const Stopwatch& clock,
-                   Prover* prover, int32_t colour, ComputerMoveResult& result) {
+std::optional<int32_t> SearchMove(Engine& engine, SearchUi& ui, const MoveLimits& limits,
+                                  const Stopwatch& clock, Prover* prover, int32_t colour,
+                                  ComputerMoveResult& result) {
     const bool savedBook = engine.settings.bookEnabled;
     const TimeBudget budget(limits);
     const HardStop hardStop(engine, budget, clock);
@@ -516,8 +517,8 @@ std::optional<int32_t> SearchMove(Engine& engine, SearchUi& ui, const MoveLimits
     if (engine.flags.abortSearch && !engine.flags.moveNowRequested) return std::nullopt;
     // A proven result is shown as such, never a guess of the search against it.
     result.proven = proof.restricted && column >= 0;
-    result.value = result.proven ? proof.ValueOf(column, deepening.ChosenValue())
-                                 : deepening.ChosenValue();
+    result.value =
+        result.proven ? proof.ValueOf(column, deepening.ChosenValue()) : deepening.ChosenValue();
     result.depth = ReportFinal(engine, ui, clock, deepening, column, result.value);
     return column;
 }

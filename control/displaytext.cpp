@@ -35,12 +35,16 @@ std::string DepthText(const SearchReport& report) {
     return text;
 }
 
-std::string KiloNodesText(uint64_t nodes) { return std::to_string(nodes / 1000); }
+std::string KiloNodesText(uint64_t nodes) {
+    return std::to_string(nodes / 1000);
+}
 
 std::string SpeedText(uint64_t nodes, uint32_t ms) {
     return std::to_string(ms > 0 ? nodes / ms : 0);
 }
 
-std::string TableFillText(uint32_t permille) { return std::to_string(permille / 10) + "%"; }
+std::string TableFillText(uint32_t permille) {
+    return std::to_string(permille / 10) + "%";
+}
 
 }  // namespace trevalk

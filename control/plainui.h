@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/engine.h"
 #include "control/searchui.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 
 class PlainUi : public SearchUi {
-public:
+  public:
     // Installs its event pump into engine's hooks (and takes it out again on
     // destruction).
     explicit PlainUi(Engine& engine);
@@ -25,8 +25,8 @@ public:
     // What the window would show.
     std::string status;
     std::string variation;
-    std::optional<SearchReport> report;  // the figures shown; none once they are emptied
-    bool columnRows = false;             // the rows show the columns 1..7
+    std::optional<SearchReport> report;   // the figures shown; none once they are emptied
+    bool columnRows = false;              // the rows show the columns 1..7
     std::array<std::string, 8> fields{};  // the value fields 1..7 SetSearchField set
     BoardCursor cursor = BoardCursor::Cross;
     bool controlsEnabled = true;
@@ -47,7 +47,7 @@ public:
     // The key itself: tests and the command line read the keys, not translations.
     std::string Text(const char* key) const override { return key; }
 
-private:
+  private:
     Engine& engine_;
 };
 

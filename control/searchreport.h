@@ -18,14 +18,14 @@ struct SearchReport {
         Proven,       // the win or loss search, its result
     };
     Stage stage = Stage::Deepening;
-    int32_t column = 0;         // 1..7: the move chosen (so far)
+    int32_t column = 0;  // 1..7: the move chosen (so far)
     int32_t value = 0;
-    uint32_t depth = 0;         // the nominal depth of the pass
-    int32_t searchedCount = -1; // root moves searched in the pass; -1: not counted
-    uint32_t maxDepth = 0;      // the deepest ply the search reached
+    uint32_t depth = 0;          // the nominal depth of the pass
+    int32_t searchedCount = -1;  // root moves searched in the pass; -1: not counted
+    uint32_t maxDepth = 0;       // the deepest ply the search reached
     uint64_t nodes = 0;
     uint32_t milliseconds = 0;
-    uint32_t tableFillPermille = 0;  // share of the transposition table in use
+    uint32_t tableFillPermille = 0;           // share of the transposition table in use
     std::vector<int32_t> principalVariation;  // columns 1..7
 };
 

@@ -14,7 +14,7 @@ namespace trevalk {
 enum class BoardCursor { Arrow, Cross, Hourglass };
 
 class SearchUi {
-public:
+  public:
     virtual ~SearchUi() = default;
 
     virtual void SetStatusText(const std::string& text) = 0;

@@ -22,7 +22,9 @@ uint32_t TickCount() {
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-void Stopwatch::Start() { startHundredths_ = NowHundredths(); }
+void Stopwatch::Start() {
+    startHundredths_ = NowHundredths();
+}
 
 uint32_t Stopwatch::ElapsedMs() const {
     return static_cast<uint32_t>((NowHundredths() - startHundredths_) * 10);

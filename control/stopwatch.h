@@ -11,14 +11,14 @@ namespace trevalk {
 uint32_t TickCount();
 
 class Stopwatch {
-public:
+  public:
     // Starts the stopwatch at once.
     Stopwatch() { Start(); }
     void Start();
     // Milliseconds since the last start, in steps of 10.
     uint32_t ElapsedMs() const;
 
-private:
+  private:
     uint64_t startHundredths_ = 0;
 };
 

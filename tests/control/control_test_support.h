@@ -98,8 +98,10 @@ protected:
 
     RecordingUi& ui() { return *ui_; }
     // The computer's move, recorded in the game as the window records it.
-    ComputerMoveResult PlayComputerMove(const MoveLimits& moveLimits, Prover* withProver = nullptr) {
-        const ComputerMoveResult result = ComputerMove(engine, ui(), moveLimits, clock, withProver);
+    ComputerMoveResult PlayComputerMove(const MoveLimits& moveLimits,
+                                        Prover* withProver = nullptr) {
+        const ComputerMoveResult result =
+            ComputerMove(engine, ui(), moveLimits, clock, withProver);
         if (result.played &&
             RecordMove(engine, game, result.column - 1, LandingRow(pos, result.column - 1)) !=
                 MoveOutcome::Refused)
