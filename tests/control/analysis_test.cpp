@@ -293,7 +293,11 @@ TEST_F(AnalysisTest, CancelledProofOfAWinEndsWithTheCancelText) {
     ASSERT_TRUE(SetupGame(engine, game, "4453"));
     long pumpsBefore = -1;
     ui().onPump = [&] {
-        if (ui().status == "_lookwin" && pumpsBefore < 0) pumpsBefore = ui().pumpCalls;
+        // The proofs have begun: the search's text is up, or already the proofs' progress
+        // (shown once they have run half a second, which a loaded machine can reach
+        // before the first pump).
+        const bool proving = ui().status == "_lookwin" || ui().status.rfind("_proof", 0) == 0;
+        if (proving && pumpsBefore < 0) pumpsBefore = ui().pumpCalls;
         if (pumpsBefore >= 0 && ui().pumpCalls >= pumpsBefore + 3) flags.abortSearch = true;
     };
     const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, prover(), true);
