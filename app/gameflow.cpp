@@ -18,7 +18,6 @@
 #include "control/analysis.h"
 #include "engine/board.h"
 #include "control/computermove.h"
-#include "control/displaytext.h"
 #include "control/game.h"
 #include "engine/hashtable.h"
 #include "app/boardview.h"
@@ -86,7 +85,7 @@ void Tmainform::PlayMove(int32_t column, int32_t row) {
         blinkVisible_ = false;
         boardView_->SetCursorShape(Qt::ArrowCursor);
         timeWin_->start();
-        ShowSearchInfo(BlankSearchInfo());
+        ClearSearchFigures();
         SetVariationText("");
         SetStatusText(Text(yellowMoves ? "_yellow" : "_red") + " " + Text("_gewinnt"));
         LogGame(yellowMoves ? '+' : '-');
@@ -175,7 +174,7 @@ void Tmainform::miBackClick() {
     boardView_->SetCursorShape(Qt::CrossCursor);
     ShowSideToMove();
     SetStatusText(Text("_moveback"));
-    ShowSearchInfo(BlankSearchInfo());
+    ClearSearchFigures();
     SetVariationText("");
 }
 
@@ -197,7 +196,7 @@ void Tmainform::btnNewClick() {
     NewGameRecord(engine_, game_);  // empty board and move list, start keys, yellow to move
     engine_.flags.computerThinking = false;
     engine_.flags.abortSearch = true;
-    ShowSearchInfo(BlankSearchInfo());
+    ClearSearchFigures();
     SetVariationText("");
     FocusKeyInput();
     InitSearchTables(engine_);
@@ -228,7 +227,7 @@ void Tmainform::mi3newClick() {
 
 void Tmainform::miGegnerClick(QAction* item) {
     FocusKeyInput();
-    StartStopwatch();
+    computationClock_.Start();
     item->setChecked(true);
     currentModeItem_ = item;
     QAction* miReRe = Item("miReRe");
@@ -248,7 +247,7 @@ void Tmainform::miGegnerClick(QAction* item) {
                 break;
             }
             if (WinBlinkRunning() || game_.gameOver || engine_.pos.moveCount >= 42) {
-                while (ElapsedMs() < 500 && !closing_) {
+                while (computationClock_.ElapsedMs() < 500 && !closing_) {
                     ProcessMessages();
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
@@ -308,9 +307,8 @@ void Tmainform::btnCancelClick() {
 bool Tmainform::TwoPersonsMode() const { return Item("miSpSp")->isChecked(); }
 bool Tmainform::ComputerVsComputer() const { return Item("miReRe")->isChecked(); }
 bool Tmainform::WinBlinkRunning() const { return timeWin_->isActive(); }
-bool Tmainform::GameOver() const { return game_.gameOver; }
 MoveLimits Tmainform::Limits() const {
-    return {timePerMoveMs, timePanel_->NoTimeLimit()};
+    return {timePerMoveMs, timePanel_->NoTimeLimit(), ComputerVsComputer()};
 }
 
 void Tmainform::EnableGameControls(bool enabled) {
@@ -336,9 +334,14 @@ bool Tmainform::CanCompute() const { return !closing_ && engine_.tt.hashTable !=
 void Tmainform::RunComputerMove() {
     if (!CanCompute()) return;
     const QAction* mode = currentModeItem_;
-    liveFigures_ = true;
-    const ComputerMoveResult result = ComputerMove(engine_, *this, Limits(), &prover_);
-    liveFigures_ = false;
+    ComputerMoveResult result;
+    // The computer moves only while the game goes on and one side is its own.
+    if (!TwoPersonsMode() && !WinBlinkRunning() && !game_.gameOver) {
+        liveFigures_ = true;
+        result = ComputerMove(engine_, *this, Limits(), computationClock_, &prover_);
+        liveFigures_ = false;
+        if (result.played) PlayMove(result.column - 1, LandingRow(engine_.pos, result.column - 1));
+    }
     // A search that was stopped without a move says so; a move not even begun (a
     // finished game) and one stopped by choosing another mode leave the status line.
     if (!result.played && result.nodes > 0 && engine_.flags.abortSearch && !closing_ &&
@@ -366,7 +369,7 @@ void Tmainform::miLoseClick(QAction* sender) {
     if (engine_.flags.computerThinking || !CanCompute()) return;
     engine_.flags.abortSearch = false;
     liveFigures_ = true;
-    LookForWinOrLoss(engine_, *this, prover_, sender->data().toInt() != 0);
+    LookForWinOrLoss(engine_, *this, computationClock_, prover_, sender->data().toInt() != 0);
     liveFigures_ = false;
     AfterComputation();
 }
@@ -376,7 +379,7 @@ void Tmainform::btnAllWinsClick() {
     if (engine_.flags.computerThinking || !CanCompute()) return;
     engine_.flags.abortSearch = false;
     liveFigures_ = true;
-    LookForWinOrLoss(engine_, *this, prover_, true);
+    LookForWinOrLoss(engine_, *this, computationClock_, prover_, true);
     liveFigures_ = false;
     AfterComputation();
 }

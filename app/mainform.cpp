@@ -35,7 +35,6 @@
 #include "app/timepanel.h"
 #include "engine/board.h"
 #include "control/bookfiles.h"
-#include "control/displaytext.h"
 #include "control/filelocations.h"
 #include "engine/hashtable.h"
 #include "app/helpwindow.h"
@@ -672,7 +671,7 @@ void Tmainform::LoadLanguage(const std::string& name) {
         QString::fromStdString(HashSizeCaption(Text("_hashsize"), engine_.tt.hashSize)));
     SetStatusText("");
     SetVariationText("");
-    ShowSearchInfo(BlankSearchInfo());
+    ClearSearchFigures();
     // The window's own texts; a language that lacks one shows the Deutsch text.
     windowTexts_.clear();
     const std::string missing(kMissingText);

@@ -19,6 +19,7 @@
 #include "control/game.h"
 #include "control/proof.h"
 #include "control/searchui.h"
+#include "control/stopwatch.h"
 #include "settings/timeentry.h"
 
 class QAction;
@@ -145,7 +146,6 @@ public:
     HelpWindow* Help() const { return helpWindow_; }
 
     // --- Display and game operations -------------------------------------------------
-    void ShowPrincipalVariation();
     void FocusKeyInput();
     void ClearBoardView();
     // Draws every cell from the engine's board.
@@ -156,21 +156,26 @@ public:
     // --- SearchUi --------------------------------------------------------------------
     void SetStatusText(const std::string& text) override;
     void SetVariationText(const std::string& text) override;
-    void ShowSearchInfo(const SearchInfo& texts) override;
+    void ShowSearchReport(const SearchReport& report) override;
+    void ClearSearchFigures() override;
+    void ShowColumnRows() override;
     void SetSearchField(int field, const std::string& text) override;
-    void LeftAlignSearchLabels() override;
-    void CenterSearchLabels() override;
     void SetBoardCursor(BoardCursor cursor) override;
     void EnableGameControls(bool enabled) override;
-    void PlayMove(int32_t column, int32_t row) override;
-    bool TwoPersonsMode() const override;
-    bool ComputerVsComputer() const override;
-    bool WinBlinkRunning() const override;
-    bool GameOver() const override;
     // Lets the window handle its pending events, at most once every few milliseconds:
     // the search calls it at every node, and the check is far cheaper than the work.
     void PumpEvents() override;
     std::string Text(const char* key) const override;
+
+    // --- Search display and game record ----------------------------------------------
+    void LeftAlignSearchLabels();
+    void CenterSearchLabels();
+    // Records, draws and judges a move of the side to move: column 0..6, display row
+    // 0..5 from the top.
+    void PlayMove(int32_t column, int32_t row);
+    bool TwoPersonsMode() const;      // the two-persons mode is chosen
+    bool ComputerVsComputer() const;  // the computer plays both sides
+    bool WinBlinkRunning() const;
 
     // --- Access for the tests and the language loader --------------------------------
     Engine& engine() { return engine_; }
@@ -265,6 +270,9 @@ private:
     // speed and table fill about once a second.
     bool liveFigures_ = false;
     uint32_t lastFiguresMs_ = 0;
+    // Times the computer move or win search running (and the pause between the games of
+    // the computer's series).
+    Stopwatch computationClock_;
     void RefreshLiveFigures();
 };
 

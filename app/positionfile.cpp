@@ -4,7 +4,6 @@
 
 #include "app/boardview.h"
 #include "engine/board.h"
-#include "control/displaytext.h"
 #include "control/game.h"
 #include "engine/hashtable.h"
 #include "app/mainform.h"
@@ -75,7 +74,7 @@ void Tmainform::OpenPositionFile(const QString& name) {
 
     SetStatusText("");
     SetVariationText("");
-    ShowSearchInfo(BlankSearchInfo());
+    ClearSearchFigures();
     boardView_->SetCursorShape(Qt::CrossCursor);
     // No line of four, empty move list and board, start keys, yellow begins.
     NewGameRecord(engine_, game_);

@@ -1,20 +1,19 @@
 // The search display: the information line, the principal-variation line and the seven
-// label/value rows of the search figures.
+// label/value rows of the search figures, worded with the loaded language's texts.
 #include <QLabel>
 
-#include "control/displaytext.h"
-#include "engine/hashtable.h"
 #include "app/mainform.h"
 #include "app/searchpanel.h"
-#include "control/stopwatch.h"
+#include "control/displaytext.h"
 
 namespace trevalk {
 namespace {
 
-// Row of the display (0..6) that shows each text of ShowSearchInfo, whose order is
-// move, value, depth, time, nodes, speed, hash; the rows read move, depth, value,
-// nodes, time, speed, hash.
-constexpr int kRowOfText[7] = {0, 2, 1, 4, 3, 5, 6};
+// The rows of the display, top to bottom.
+enum Row { kMoveRow, kDepthRow, kValueRow, kNodesRow, kTimeRow, kSpeedRow, kFillRow };
+
+// Value fields hold at most this many characters.
+constexpr qsizetype kMaxValueLength = 255;
 
 }  // namespace
 
@@ -29,24 +28,52 @@ void Tmainform::SetVariationText(const std::string& text) {
 void Tmainform::RefreshLiveFigures() {
     // Rows 4..7 of the display: nodes, time, speed, table fill; the move, depth and
     // value wait for the search's own report.
-    const uint32_t ms = ElapsedMs();
+    const uint32_t ms = computationClock_.ElapsedMs();
     const uint64_t nodes = engine_.search.nodeCount;
-    SetSearchField(4, std::to_string(nodes / 1000));
-    SetSearchField(5, FormatElapsed(ms));
-    SetSearchField(6, std::to_string(ms > 0 ? nodes / ms : 0));
-    SetSearchField(7, HashFillText(engine_.tt));
+    SetSearchField(kNodesRow + 1, KiloNodesText(nodes));
+    SetSearchField(kTimeRow + 1, FormatElapsed(ms));
+    SetSearchField(kSpeedRow + 1, SpeedText(nodes, ms));
+    SetSearchField(kFillRow + 1, TableFillText(TableFillPermille(engine_.tt)));
 }
 
-void Tmainform::ShowSearchInfo(const SearchInfo& texts) {
-    // Each text is label ":" value: the label field shows a blank and the text before
-    // the first colon, the value field at most 255 characters after it. A text without
-    // a colon goes whole into the value field.
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const QString text = QString::fromStdString(texts[i]);
-        const qsizetype colon = text.indexOf(':');
-        searchPanel_->SetRow(kRowOfText[i], " " + (colon > 0 ? text.left(colon) : QString()),
-                             text.mid(colon + 1, 255));
-    }
+void Tmainform::ShowSearchReport(const SearchReport& report) {
+    using Stage = SearchReport::Stage;
+    // Each row shows a blank and its label, then the value. The move chosen and the move
+    // of the win search's first look set their move apart; that look shows no value yet.
+    const bool setApart = report.stage == Stage::MoveChosen || report.stage == Stage::QuickSearch;
+    const QString gap = setApart ? " " : "";
+    const QString valueGap = report.stage == Stage::QuickSearch ? " " : "";
+    const auto show = [this](Row row, const QString& label, const QString& value) {
+        searchPanel_->SetRow(row, " " + label, value.left(kMaxValueLength));
+    };
+    const auto text = [this](const char* key) { return QString::fromStdString(Text(key)); };
+    const auto figure = [](const std::string& figureText) {
+        return QString::fromStdString(figureText);
+    };
+    show(kMoveRow, text("_zug") + gap + gap, gap + QString::number(report.column));
+    show(kDepthRow, text("_depthx"), figure(DepthText(report)));
+    show(kValueRow, text("_wert"), valueGap + QString::number(report.value));
+    show(kNodesRow, text("_kNodes"), figure(KiloNodesText(report.nodes)));
+    show(kTimeRow, text("_Time"), figure(FormatElapsed(report.milliseconds)));
+    show(kSpeedRow, text("_kNodes") + "/s ",
+         " " + figure(SpeedText(report.nodes, report.milliseconds)));
+    show(kFillRow, text("_hash"), figure(TableFillText(report.tableFillPermille)));
+    LeftAlignSearchLabels();
+    // The computer move's figures come with its principal variation.
+    if (report.stage == Stage::Deepening || report.stage == Stage::MoveChosen)
+        SetVariationText(PrincipalVariationText(report.principalVariation, Text("_Hauptvariante")));
+}
+
+void Tmainform::ClearSearchFigures() {
+    for (int row = 0; row < SearchPanel::kRows; ++row) searchPanel_->SetRow(row, " ", " ");
+    LeftAlignSearchLabels();
+}
+
+void Tmainform::ShowColumnRows() {
+    // The labels name the columns; the verdicts replace the question marks as they come.
+    for (int row = 0; row < SearchPanel::kRows; ++row)
+        searchPanel_->SetRow(row, " " + QString::number(row + 1), "?");
+    CenterSearchLabels();
 }
 
 void Tmainform::SetSearchField(int field, const std::string& text) {
@@ -59,10 +86,6 @@ void Tmainform::LeftAlignSearchLabels() {
 
 void Tmainform::CenterSearchLabels() {
     searchPanel_->SetLabelAlignment(Qt::AlignCenter);
-}
-
-void Tmainform::ShowPrincipalVariation() {
-    SetVariationText(PrincipalVariationText(engine_.tables, Text("_Hauptvariante")));
 }
 
 }  // namespace trevalk

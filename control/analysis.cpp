@@ -11,18 +11,11 @@
 #include "engine/hashtable.h"
 #include "engine/search.h"
 #include "control/solverposition.h"
-#include "control/stopwatch.h"
 
 namespace trevalk {
 namespace {
 
 std::string Num(int64_t n) { return std::to_string(n); }
-
-std::string Prefixed(const char* prefix, int64_t n) {
-    std::string text(prefix);
-    text += std::to_string(n);
-    return text;
-}
 
 // Positions with fewer pieces get their verdicts proven before the exact scores: an exact
 // proof there can take long.
@@ -200,8 +193,7 @@ Rating RateColumns(Engine& engine, SearchUi& ui, Prover& prover, bool exactScore
     InitSearchTables(engine);
     flags.evalDisabled = true;
     ClearPv(tables);
-    ui.CenterSearchLabels();
-    ui.ShowSearchInfo({"1:?", "3:?", "2:?", "5:?", "4:?", "6:?", "7:?"});
+    ui.ShowColumnRows();
     ui.SetStatusText("");
     ui.SetVariationText("");
 
@@ -325,7 +317,8 @@ Rating RateColumns(Engine& engine, SearchUi& ui, Prover& prover, bool exactScore
     return verdicts.Result();
 }
 
-WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Prover& prover, bool winMode) {
+WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Stopwatch& clock, Prover& prover,
+                                 bool winMode) {
     Position& pos = engine.pos;
     SearchTables& tables = engine.tables;
     SearchState& search = engine.search;
@@ -342,31 +335,24 @@ WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Prover& prover, b
     search.maxPly = 0;
     const int32_t colour = pos.yellowToMove ? kYellow : kRed;
 
-    ui.ShowSearchInfo(BlankSearchInfo());
+    ui.ClearSearchFigures();
     ui.SetVariationText("");
     flags.evalDisabled = true;
-    StartStopwatch();
+    clock.Start();
     search.nodeCount = 0;
     InitSearchTables(engine);
     ClearPv(tables);
-    ui.ShowSearchInfo(BlankSearchInfo());
     ui.SetStatusText("");
-    ui.SetVariationText("");
-    ui.LeftAlignSearchLabels();
 
     int32_t v = 0;
     int32_t column = 0;  // the winning column, once proven
     uint32_t elapsed = 0;
     std::string resultText;
-    const auto report = [&](const std::string& move, const std::string& value) {
-        ui.ShowSearchInfo({ui.Text("_zug") + move, ui.Text("_wert") + value,
-                           ui.Text("_depthx") + ":" + Num(search.iterationDepth) + "/" +
-                               Num(search.maxPly - 1),
-                           ui.Text("_Time") + ":" + FormatElapsed(elapsed),
-                           ui.Text("_kNodes") + ":" + Num(search.nodeCount / 1000),
-                           ui.Text("_kNodes") + "/s : " +
-                               Num(elapsed > 0 ? search.nodeCount / elapsed : 0),
-                           ui.Text("_hash") + ":" + HashFillText(engine.tt)});
+    const auto report = [&](SearchReport::Stage stage, int32_t move, int32_t value) {
+        SearchReport figures = SearchFigures(engine, stage, elapsed);
+        figures.column = move;
+        figures.value = value;
+        ui.ShowSearchReport(figures);
     };
 
     // A short narrow-window search of the whole position finds the quick results. The
@@ -378,9 +364,10 @@ WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Prover& prover, b
     search.ply = 0;
     v = Search(engine, colour, winMode ? 950 : -1000, winMode ? 1000 : -950, 4);
     search.fullScanPly = 0;
-    elapsed = ElapsedMs();
+    elapsed = clock.ElapsedMs();
     ui.SetStatusText(ui.Text(winMode ? "_lookwin" : "_looklost"));
-    report(Prefixed("  : ", RootColumn(tables, 0)), ": 0");
+    // The value of this short search is no result yet: the display shows 0.
+    report(SearchReport::Stage::QuickSearch, RootColumn(tables, 0), 0);
     if (!flags.abortSearch && v >= 950 && winMode) {
         MoveProvenWinToFront(engine, colour);
         column = RootColumn(tables, 0);
@@ -408,7 +395,7 @@ WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Prover& prover, b
         } else if (value) {
             v = *value > 0 ? 950 : *value < 0 ? -950 : 0;
         }
-        elapsed = ElapsedMs();
+        elapsed = clock.ElapsedMs();
     }
     if (winMode && v >= 950 && column != 0) resultText = ui.Text("_winwith") + Num(column);
     if (!winMode && v <= -950 && !flags.abortSearch) resultText = ui.Text("_lostfound");
@@ -416,8 +403,8 @@ WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Prover& prover, b
     result.cancelled = flags.abortSearch;
     const std::string prefix = ui.Text(flags.abortSearch ? "_cancel" : "_ended") + ", ";
     if (v == 0) resultText = prefix + ui.Text(winMode ? "_nowin" : "_nolost");
-    if (v == 0) ui.ShowSearchInfo(BlankSearchInfo());
-    else report(Prefixed(":", column != 0 ? column : RootColumn(tables, 0)), Prefixed(":", v));
+    if (v == 0) ui.ClearSearchFigures();
+    else report(SearchReport::Stage::Proven, column != 0 ? column : RootColumn(tables, 0), v);
 
     result.value = v;
     result.found = !result.cancelled && (winMode ? v >= 950 : v <= -950);

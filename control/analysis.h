@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "control/proof.h"
 #include "control/searchui.h"
+#include "control/stopwatch.h"
 
 namespace trevalk {
 
@@ -46,6 +47,8 @@ struct WinOrLossResult {
 
 // Proves a win (win mode) or a loss (loss mode) of the side to move, or that there is
 // none: a short narrow-window search of the whole position, then proofs of the columns.
-WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Prover& prover, bool winMode);
+// clock is started with the search and times it.
+WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Stopwatch& clock, Prover& prover,
+                                 bool winMode);
 
 }  // namespace trevalk

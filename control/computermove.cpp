@@ -1,11 +1,12 @@
 #include "control/computermove.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
-#include "control/displaytext.h"
 #include "control/rootproof.h"
 #include "control/stopwatch.h"
 #include "engine/board.h"
@@ -14,10 +15,6 @@
 
 namespace trevalk {
 namespace {
-
-std::string Num(int64_t n) {
-    return std::to_string(n);
-}
 
 // The 0-based column and the score of a slot of the root list.
 int32_t& RootColumn(SearchTables& tables, int slot) {
@@ -108,23 +105,20 @@ class TimeBudget {
     MoveLimits limits_;
 };
 
-std::string DepthText(uint32_t depth, int32_t searchedCount, uint32_t maxPly) {
-    return Num(depth) + "." + Num(searchedCount) + "/" + Num(maxPly - 1);
-}
-
 // The iteratively deepened search of the root moves, with aspiration and null windows
 // and a retry without the book when the book leads into a lost line.
 class Deepening {
   public:
     // Only the columns (index 0..6) that allowed marks are searched and played.
-    Deepening(Engine& engine, SearchUi& ui, const TimeBudget& budget, int32_t colour,
-              const std::array<bool, 7>& allowed, bool restricted)
+    Deepening(Engine& engine, SearchUi& ui, const Stopwatch& clock, const TimeBudget& budget,
+              int32_t colour, const std::array<bool, 7>& allowed, bool restricted)
         : engine_(engine),
           pos_(engine.pos),
           search_(engine.search),
           flags_(engine.flags),
           settings_(engine.settings),
           ui_(ui),
+          clock_(clock),
           budget_(budget),
           colour_(colour),
           allowed_(allowed),
@@ -175,7 +169,8 @@ class Deepening {
         return {-1, 0};
     }
     int32_t SearchedCount() const { return searchedCount_; }
-    const std::string& HashText() const { return hashText_; }
+    // The table fill of the last report.
+    uint32_t FillPermille() const { return fillPermille_; }
 
   private:
     int32_t& RootColumn(int slot) { return engine_.tables.moveOrder[slot][1]; }  // 0-based
@@ -207,7 +202,7 @@ class Deepening {
         search_.horizon = d;
         if (d > search_.maxPly) search_.maxPly = d;
         search_.ply = 1;
-        elapsed_ = ElapsedMs();
+        elapsed_ = clock_.ElapsedMs();
 
         for (int i = start; i < 7 && !flags_.abortSearch; ++i) {
             const int32_t c = RootColumn(i) + 1;
@@ -215,7 +210,7 @@ class Deepening {
                 ++searchedCount_;
                 ReportProgress(d);
                 if (!SearchRootMove(i, c)) break;
-                elapsed_ = ElapsedMs();
+                elapsed_ = clock_.ElapsedMs();
             } else {
                 RootScore(i) = -1020;
             }
@@ -229,17 +224,14 @@ class Deepening {
     }
 
     void ReportProgress(uint32_t d) {
-        const uint32_t ms = elapsed_;
-        const uint64_t nodes = search_.nodeCount;
-        hashText_ = HashFillText(engine_.tt);
-        ui_.ShowSearchInfo(
-            {ui_.Text("_zug") + ":" + Num(shownMove_), ui_.Text("_wert") + ":" + Num(shownValue_),
-             ui_.Text("_depthx") + ":" + DepthText(d, searchedCount_, search_.maxPly),
-             ui_.Text("_Time") + ":" + FormatElapsed(ms),
-             ui_.Text("_kNodes") + ":" + Num(nodes / 1000),
-             ui_.Text("_kNodes") + "/s : " + Num(ms > 0 ? nodes / ms : 0),
-             ui_.Text("_hash") + ":" + hashText_});
-        ui_.SetVariationText(PrincipalVariationText(engine_.tables, ui_.Text("_Hauptvariante")));
+        SearchReport report = SearchFigures(engine_, SearchReport::Stage::Deepening, elapsed_);
+        report.column = shownMove_;
+        report.value = shownValue_;
+        report.depth = d;
+        report.searchedCount = searchedCount_;
+        report.principalVariation = PrincipalVariation(engine_.tables);
+        fillPermille_ = report.tableFillPermille;
+        ui_.ShowSearchReport(report);
         ui_.PumpEvents();
     }
 
@@ -345,6 +337,7 @@ class Deepening {
     ComputationFlags& flags_;
     EngineSettings& settings_;
     SearchUi& ui_;
+    const Stopwatch& clock_;
     const TimeBudget& budget_;
     const int32_t colour_;
     const std::array<bool, 7> allowed_;
@@ -365,7 +358,7 @@ class Deepening {
     uint32_t depthStep_ = 2;
     uint32_t timePercent_ = TimeBudget::kAfterRootMovePercent;
     uint32_t elapsed_ = 0;
-    std::string hashText_;
+    uint32_t fillPermille_ = 0;
 };
 
 // While it lives, the search's event pump also watches the clock: at the budget's hard
@@ -373,14 +366,14 @@ class Deepening {
 // other hook is passed through unchanged.
 class HardStop {
   public:
-    HardStop(Engine& engine, const TimeBudget& budget)
+    HardStop(Engine& engine, const TimeBudget& budget, const Stopwatch& clock)
         : hooks_(engine.hooks),
           saved_(engine.hooks),
           flags_(engine.flags),
           // The stopwatch counts in steps of 10 ms: the clock here is finer.
           deadline_(std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(budget.HardStopMs()) -
-                    std::chrono::milliseconds(ElapsedMs())) {
+                    std::chrono::milliseconds(clock.ElapsedMs())) {
         if (!budget.Limited()) return;
         active_ = true;
         hooks_.context = this;
@@ -425,25 +418,24 @@ class HardStop {
     std::chrono::steady_clock::time_point Deadline() const { return deadline_; }
 };
 
-// The start of a computer move: the window shows the computation, the counters and tables
-// start afresh, and the noise generator moves on by a few draws.
-void BeginMove(Engine& engine, SearchUi& ui) {
-    if (!ui.ComputerVsComputer()) ui.SetBoardCursor(BoardCursor::Hourglass);
+// The start of a computer move: the window shows the computation, the counters, tables
+// and the clock start afresh, and the noise generator moves on by a few draws.
+void BeginMove(Engine& engine, SearchUi& ui, const MoveLimits& limits, Stopwatch& clock) {
+    if (!limits.computerPlaysBothSides) ui.SetBoardCursor(BoardCursor::Hourglass);
     engine.flags.computerThinking = true;
     ui.EnableGameControls(false);
     engine.flags.abortSearch = false;
-    ui.ShowSearchInfo(BlankSearchInfo());
+    ui.ClearSearchFigures();
     ui.SetVariationText("");
-    ui.LeftAlignSearchLabels();
     engine.search.maxPly = 0;
     ui.SetStatusText(ui.Text("_calculating"));
     for (uint32_t n = TickCount() % 32; n > 0; --n) engine.random.Next();
-    StartStopwatch();
+    clock.Start();
     engine.search.nodeCount = 0;
     InitSearchTables(engine);
 }
 
-// Immediate win, forced block or book move: the 0-based column (value in value), or -1.
+// An immediate win or a forced block: the 0-based column (value in value), or -1.
 int32_t RootTactics(Engine& engine, SearchUi& ui, int32_t colour, int32_t& value) {
     SearchTables& tables = engine.tables;
     if (const int32_t win = ScoreImmediateWins(engine, colour); RootScore(tables, 0) == 1000) {
@@ -455,10 +447,15 @@ int32_t RootTactics(Engine& engine, SearchUi& ui, int32_t colour, int32_t& value
         ui.SetStatusText("");
         return block;
     }
+    return -1;
+}
+
+// A move of the opening book: the 0-based column (value in value), or -1.
+int32_t BookMove(Engine& engine, SearchUi& ui, int32_t& value) {
     const int32_t book = engine.settings.bookEnabled ? RootBookColumn(engine) : -1;
     if (book < 0) return -1;
-    RootColumn(tables, 0) = book;
-    RootScore(tables, 0) = 850;
+    RootColumn(engine.tables, 0) = book;
+    RootScore(engine.tables, 0) = 850;
     value = 850;
     ui.SetVariationText(ui.Text("_book"));
     ui.SetStatusText("");
@@ -473,34 +470,31 @@ void EndCancelled(Engine& engine, SearchUi& ui) {
     engine.flags.computerThinking = false;
 }
 
-// The figures of the finished search.
-void ReportFinal(Engine& engine, SearchUi& ui, const Deepening& deepening, int32_t column,
-                 int32_t value) {
-    SearchState& search = engine.search;
-    while (engine.pos.moveCount + search.iterationDepth > 42) --search.iterationDepth;
-    const uint32_t elapsed = ElapsedMs();
-    const uint64_t speed = elapsed > 0 ? search.nodeCount / elapsed : 0;
-    ui.ShowSearchInfo(
-        {ui.Text("_zug") + "  : " + Num(column + 1), ui.Text("_wert") + ":" + Num(value),
-         ui.Text("_depthx") + ":" +
-             DepthText(search.iterationDepth, deepening.SearchedCount(), search.maxPly),
-         ui.Text("_Time") + ":" + FormatElapsed(elapsed),
-         ui.Text("_kNodes") + ":" + Num(search.nodeCount / 1000),
-         ui.Text("_kNodes") + "/s : " + Num(speed), ui.Text("_hash") + ":" + deepening.HashText()});
-    ui.SetVariationText(PrincipalVariationText(engine.tables, ui.Text("_Hauptvariante")));
+// The figures of the finished search. Returns the depth reached, at most the moves left.
+uint32_t ReportFinal(Engine& engine, SearchUi& ui, const Stopwatch& clock,
+                     const Deepening& deepening, int32_t column, int32_t value) {
+    SearchReport report = SearchFigures(engine, SearchReport::Stage::MoveChosen, clock.ElapsedMs());
+    report.depth = std::min<uint32_t>(report.depth, 42u - engine.pos.moveCount);
+    report.column = column + 1;
+    report.value = value;
+    report.searchedCount = deepening.SearchedCount();
+    report.tableFillPermille = deepening.FillPermille();
+    report.principalVariation = PrincipalVariation(engine.tables);
+    ui.ShowSearchReport(report);
     ui.PumpEvents();
+    return report.depth;
 }
 
-// Plays the chosen column. A column that is full (possible only through a damaged book
-// or a key collision) gives way to the first playable column of the initial order.
-int32_t PlayChosen(Engine& engine, SearchUi& ui, int32_t column) {
+// The end of a move: the chosen column is announced and the computation ends. A column
+// that is full (possible only through a damaged book or a key collision) gives way to
+// the first playable column of the initial order. Returns the 0-based column to play.
+int32_t EndMove(Engine& engine, SearchUi& ui, int32_t column) {
     int32_t row = column >= 0 ? FreeRowOf(engine.pos, column + 1) : 0;
     for (int i = 0; row == 0 && i < 7; ++i) {
         column = initialOrder[i] - 1;
         row = FreeRowOf(engine.pos, column + 1);
     }
-    ui.SetStatusText(ui.Text("_mymove") + " " + Num(column + 1));
-    ui.PlayMove(column, row - 1);
+    ui.SetStatusText(ui.Text("_mymove") + " " + std::to_string(column + 1));
     ui.EnableGameControls(true);
     ui.SetBoardCursor(BoardCursor::Cross);
     engine.flags.computerThinking = false;
@@ -519,60 +513,73 @@ const RootProof& ProveRoot(Engine& engine, SearchUi& ui, RootProofRun& proofs,
         return flags.abortSearch;
     });
     if (!flags.abortSearch)
-        proofs.GoOnBeside(budget.Limited() ? hardStop.Deadline() : RootProofRun::Clock::time_point::max());
+        proofs.GoOnBeside(budget.Limited() ? hardStop.Deadline()
+                                           : RootProofRun::Clock::time_point::max());
     return proof;
+}
+
+// The root proofs and the deepened search under the time budget. Returns the chosen
+// 0-based column (-1: none, see EndMove), nothing when a cancel ended the search and
+// nothing is to be played.
+std::optional<int32_t> SearchMove(Engine& engine, SearchUi& ui, const MoveLimits& limits,
+                                  const Stopwatch& clock, Prover* prover, int32_t colour,
+                                  ComputerMoveResult& result) {
+    const bool savedBook = engine.settings.bookEnabled;
+    const TimeBudget budget(limits);
+    const HardStop hardStop(engine, budget, clock);
+    RootProofRun proofs(engine.pos, prover, engine.bookData.databaseKeys,
+                        engine.settings.bookEnabled);
+    RootProof proof = ProveRoot(engine, ui, proofs, budget, hardStop);
+    Deepening deepening(engine, ui, clock, budget, colour, proof.allowed, proof.restricted);
+    int32_t column = deepening.Run();
+    int32_t searchValue = deepening.ChosenValue();
+    if (proofs.Beside()) {
+        // What the proofs beside the search found decides among the searched moves.
+        proof = proofs.Finish();
+        const auto [best, score] = deepening.BestAllowed(proof.allowed);
+        if (best >= 0 && best != column) {
+            column = best;
+            searchValue = score;
+            ClearPv(engine.tables);  // the variation was the other move's
+        }
+    }
+    result.proofMilliseconds = proof.milliseconds;
+    engine.settings.bookEnabled = savedBook;
+    ui.ClearSearchFigures();
+    ui.SetVariationText("");
+    result.nodes = engine.search.nodeCount;
+    if (engine.flags.abortSearch && !engine.flags.moveNowRequested) return std::nullopt;
+    // A proven result is shown as such, never a guess of the search against it.
+    result.proven = proof.restricted && column >= 0;
+    result.value = result.proven ? proof.ValueOf(column, searchValue) : searchValue;
+    result.depth = ReportFinal(engine, ui, clock, deepening, column, result.value);
+    return column;
 }
 
 }  // namespace
 
 ComputerMoveResult ComputerMove(Engine& engine, SearchUi& ui, const MoveLimits& limits,
-                                Prover* prover) {
+                                Stopwatch& clock, Prover* prover) {
     ComputerMoveResult result;
-    if (ui.TwoPersonsMode() || engine.pos.moveCount >= 42 || ui.WinBlinkRunning() || ui.GameOver())
-        return result;
-    BeginMove(engine, ui);
+    if (engine.pos.moveCount >= 42) return result;
+    BeginMove(engine, ui, limits, clock);
     const int32_t colour = engine.pos.yellowToMove ? kYellow : kRed;
     int32_t column = RootTactics(engine, ui, colour, result.value);
+    if (column < 0) column = BookMove(engine, ui, result.value);
     if (column < 0) {
-        const bool savedBook = engine.settings.bookEnabled;
-        const TimeBudget budget(limits);
-        const HardStop hardStop(engine, budget);
-        RootProofRun proofs(engine.pos, prover, engine.bookData.databaseKeys,
-                            engine.settings.bookEnabled);
-        RootProof proof = ProveRoot(engine, ui, proofs, budget, hardStop);
-        Deepening deepening(engine, ui, budget, colour, proof.allowed, proof.restricted);
-        column = deepening.Run();
-        int32_t searchValue = deepening.ChosenValue();
-        if (proofs.Beside()) {
-            // What the proofs beside the search found decides among the searched moves.
-            proof = proofs.Finish();
-            const auto [best, score] = deepening.BestAllowed(proof.allowed);
-            if (best >= 0 && best != column) {
-                column = best;
-                searchValue = score;
-                ClearPv(engine.tables);  // the variation was the other move's
-            }
-        }
-        result.proofMilliseconds = proof.milliseconds;
-        engine.settings.bookEnabled = savedBook;
-        ui.ShowSearchInfo(BlankSearchInfo());
-        ui.SetVariationText("");
-        result.nodes = engine.search.nodeCount;
-        if (engine.flags.abortSearch && !engine.flags.moveNowRequested) {
+        const std::optional<int32_t> searched =
+            SearchMove(engine, ui, limits, clock, prover, colour, result);
+        if (!searched) {
             EndCancelled(engine, ui);
             return result;
         }
-        // A proven result is shown as such, never a guess of the search against it.
-        result.proven = proof.restricted && column >= 0;
-        result.value = result.proven ? proof.ValueOf(column, searchValue) : searchValue;
-        ReportFinal(engine, ui, deepening, column, result.value);
-        result.depth = engine.search.iterationDepth;
+        column = *searched;
     } else {
         result.nodes = engine.search.nodeCount;
     }
-    result.column = PlayChosen(engine, ui, column) + 1;
+    result.column = EndMove(engine, ui, column) + 1;
     result.played = true;
-    result.milliseconds = ElapsedMs();
+    result.milliseconds = clock.ElapsedMs();
     return result;
 }
 

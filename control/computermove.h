@@ -8,11 +8,12 @@
 #include "engine/engine.h"
 #include "control/proof.h"
 #include "control/searchui.h"
+#include "control/stopwatch.h"
 
 namespace trevalk {
 
 struct ComputerMoveResult {
-    bool played = false;
+    bool played = false; // a column was chosen (not cancelled); the caller plays it
     int32_t column = 0;  // 1..7
     int32_t value = 0;
     uint32_t depth = 0;  // iteration depth reached (0: no search)
@@ -24,20 +25,24 @@ struct ComputerMoveResult {
     uint32_t proofMilliseconds = 0;  // time the root proofs took
 };
 
-// The time the computer may use for a move.
+// The time the computer may use for a move, and how it shows that it thinks.
 struct MoveLimits {
     uint64_t timePerMoveMs = 10000;
     bool noLimit = false;  // only a cancel or a move-now request ends the search
+    // The computer plays both sides: the board keeps its cursor while it thinks.
+    bool computerPlaysBothSides = false;
 };
 
-// Chooses and plays the move of the side to move in the game position through
-// ui.PlayMove. Nothing happens in the two-persons mode, on a full board, during the win
-// blink or after a line of four. Cancelling (abortSearch) plays nothing; a move-now
-// request (abortSearch with moveNowRequested) plays the best move found so far.
+// Chooses the move of the side to move in the engine's position and returns its column;
+// the caller records and draws it (the position is left as it was). The caller asks only
+// while the game goes on, not after a line of four; on a full board nothing happens.
+// Cancelling (abortSearch) chooses nothing; a move-now request
+// (abortSearch with moveNowRequested) chooses the best move found so far. clock is
+// started with the move and times it (the display may read it meanwhile).
 // With a prover, the exact solver first tries to prove every root move within a share of
 // the time (rootproof.h); when it decides the position, the search only chooses among the
 // moves that keep the best proven result. Without one the search decides alone.
 ComputerMoveResult ComputerMove(Engine& engine, SearchUi& ui, const MoveLimits& limits,
-                                Prover* prover = nullptr);
+                                Stopwatch& clock, Prover* prover = nullptr);
 
 }  // namespace trevalk

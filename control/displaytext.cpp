@@ -1,6 +1,5 @@
 #include "control/displaytext.h"
 
-
 namespace trevalk {
 
 std::string TwoDigits(uint32_t n) {
@@ -19,17 +18,33 @@ std::string FormatElapsed(uint32_t ms) {
     return std::to_string(s) + "," + std::to_string(t) + " s ";
 }
 
-std::string PrincipalVariationText(const SearchTables& tables, const std::string& label) {
+std::string PrincipalVariationText(const std::vector<int32_t>& columns, const std::string& label) {
     std::string text = label + " ";
-    for (int j = 0; j < kMaxPly && tables.pvTable[0][j] != 0; ++j)
-        text += std::to_string(tables.pvTable[0][j]) + " ";
+    for (const int32_t column : columns) text += std::to_string(column) + " ";
     return text;
 }
 
-std::string HashFillText(const TranspositionTable& tt) {
-    return std::to_string(uint64_t{tt.hashFill} * 100 / tt.hashSize) + "%";
+std::string DepthText(const SearchReport& report) {
+    std::string text = std::to_string(report.depth);
+    if (report.searchedCount >= 0) {
+        text += '.';
+        text += std::to_string(report.searchedCount);
+    }
+    text += '/';
+    text += std::to_string(report.maxDepth);
+    return text;
 }
 
-SearchInfo BlankSearchInfo() { return {" ", " ", " ", " ", " ", " ", " "}; }
+std::string KiloNodesText(uint64_t nodes) {
+    return std::to_string(nodes / 1000);
+}
+
+std::string SpeedText(uint64_t nodes, uint32_t ms) {
+    return std::to_string(ms > 0 ? nodes / ms : 0);
+}
+
+std::string TableFillText(uint32_t permille) {
+    return std::to_string(permille / 10) + "%";
+}
 
 }  // namespace trevalk

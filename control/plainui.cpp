@@ -1,8 +1,10 @@
 #include "control/plainui.h"
 
+#include "control/displaytext.h"
+
 namespace trevalk {
 
-PlainUi::PlainUi(Engine& engine, GameRecord& game) : engine_(engine), game_(game) {
+PlainUi::PlainUi(Engine& engine) : engine_(engine) {
     engine_.hooks.context = this;
     engine_.hooks.eventPump = [](void* ui) { static_cast<PlainUi*>(ui)->PumpEvents(); };
 }
@@ -14,15 +16,29 @@ PlainUi::~PlainUi() {
     }
 }
 
+void PlainUi::ShowSearchReport(const SearchReport& shown) {
+    report = shown;
+    columnRows = false;
+    // The window shows the principal variation with the computer move's figures.
+    if (shown.stage == SearchReport::Stage::Deepening ||
+        shown.stage == SearchReport::Stage::MoveChosen) {
+        variation = PrincipalVariationText(shown.principalVariation, Text("_Hauptvariante"));
+    }
+}
+
+void PlainUi::ClearSearchFigures() {
+    report.reset();
+    columnRows = false;
+}
+
+void PlainUi::ShowColumnRows() {
+    report.reset();
+    columnRows = true;
+}
+
 void PlainUi::SetSearchField(int field, const std::string& text) {
     if (field >= 1 && field <= 7) fields[field] = text;
 }
-
-void PlainUi::PlayMove(int32_t column, int32_t row) {
-    if (RecordMove(engine_, game_, column, row) != MoveOutcome::Refused) ++movesPlayed;
-}
-
-bool PlainUi::GameOver() const { return game_.gameOver; }
 
 void PlainUi::PumpEvents() {
     ++pumpCalls;

@@ -1,23 +1,23 @@
 // A plain implementation of the window interface for the command line and the tests:
-// it keeps what the window would show, plays moves through the game record, and lets a
-// test act from inside the event pump (a cancel or a move-now request, for instance).
+// it keeps what the window would show, and lets a test act from inside the event pump
+// (a cancel or a move-now request, for instance).
 #pragma once
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "engine/engine.h"
-#include "control/game.h"
 #include "control/searchui.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 
 class PlainUi : public SearchUi {
-public:
+  public:
     // Installs its event pump into engine's hooks (and takes it out again on
-    // destruction); moves are recorded in game.
-    PlainUi(Engine& engine, GameRecord& game);
+    // destruction).
+    explicit PlainUi(Engine& engine);
     ~PlainUi() override;
     PlainUi(const PlainUi&) = delete;
     PlainUi& operator=(const PlainUi&) = delete;
@@ -25,17 +25,11 @@ public:
     // What the window would show.
     std::string status;
     std::string variation;
-    SearchInfo info{};
-    std::array<std::string, 8> fields{};  // value fields 1..7 set by SetSearchField
-    bool labelsCentered = false;
+    std::optional<SearchReport> report;   // the figures shown; none once they are emptied
+    bool columnRows = false;              // the rows show the columns 1..7
+    std::array<std::string, 8> fields{};  // the value fields 1..7 SetSearchField set
     BoardCursor cursor = BoardCursor::Cross;
     bool controlsEnabled = true;
-    int movesPlayed = 0;
-
-    // Settings the computations read.
-    bool twoPersons = false;
-    bool computerVsComputer = false;
-    bool winBlinkRunning = false;
 
     // Called from the event pump (the search's and the drivers').
     std::function<void()> onPump;
@@ -43,24 +37,18 @@ public:
 
     void SetStatusText(const std::string& text) override { status = text; }
     void SetVariationText(const std::string& text) override { variation = text; }
-    void ShowSearchInfo(const SearchInfo& texts) override { info = texts; }
+    void ShowSearchReport(const SearchReport& shown) override;
+    void ClearSearchFigures() override;
+    void ShowColumnRows() override;
     void SetSearchField(int field, const std::string& text) override;
-    void LeftAlignSearchLabels() override { labelsCentered = false; }
-    void CenterSearchLabels() override { labelsCentered = true; }
     void SetBoardCursor(BoardCursor c) override { cursor = c; }
     void EnableGameControls(bool enabled) override { controlsEnabled = enabled; }
-    void PlayMove(int32_t column, int32_t row) override;
-    bool TwoPersonsMode() const override { return twoPersons; }
-    bool ComputerVsComputer() const override { return computerVsComputer; }
-    bool WinBlinkRunning() const override { return winBlinkRunning; }
-    bool GameOver() const override;
     void PumpEvents() override;
     // The key itself: tests and the command line read the keys, not translations.
     std::string Text(const char* key) const override { return key; }
 
-private:
+  private:
     Engine& engine_;
-    GameRecord& game_;
 };
 
 }  // namespace trevalk

@@ -1,5 +1,6 @@
-// The stopwatch of the computations and the game: milliseconds with a resolution of
-// 10 ms, taken from the system's millisecond tick counter.
+// Stopwatches for the computations and the game: milliseconds with a resolution of
+// 10 ms, taken from the system's millisecond tick counter. Whoever times something owns
+// its stopwatch and hands it on to whatever reads it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,17 @@ namespace trevalk {
 
 // Milliseconds since an arbitrary start, truncated to 32 bits.
 uint32_t TickCount();
-void StartStopwatch();
-uint32_t ElapsedMs();
+
+class Stopwatch {
+  public:
+    // Starts the stopwatch at once.
+    Stopwatch() { Start(); }
+    void Start();
+    // Milliseconds since the last start, in steps of 10.
+    uint32_t ElapsedMs() const;
+
+  private:
+    uint64_t startHundredths_ = 0;
+};
 
 }  // namespace trevalk

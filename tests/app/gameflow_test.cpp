@@ -63,6 +63,13 @@ TEST_F(GameFlowTest, TheComputerTakesAnImmediateWinAndDoesNotAnswerAWinningMove)
     ClickCell(0, 0);  // the person's winning move: no reply
     EXPECT_EQ(MoveString(*form), "1213141");
     EXPECT_TRUE(form->WinBlinkRunning());
+    // Nor does "move now" make the computer play on, during the blink or after it.
+    for (const bool blinking : {true, false}) {
+        while (!blinking && form->WinBlinkRunning()) form->timeWinTimer();
+        ASSERT_TRUE(Trigger("miZiehen"));
+        EXPECT_EQ(MoveString(*form), "1213141") << "blinking " << blinking;
+        EXPECT_FALSE(Status().startsWith("Mein Zug")) << "blinking " << blinking;
+    }
 }
 
 TEST_F(GameFlowTest, EndsOfGameAreAnnouncedAndLogged) {

@@ -1,6 +1,9 @@
-// The search display: how ShowSearchInfo splits its texts into the label and value
-// fields of the seven rows, the single fields, the variation line and the time format.
+// The search display: how a search report is worded in the label and value fields of
+// the seven rows, the column rows of the analysis, the single fields, the variation line
+// and the time format.
 #include <QLabel>
+#include <array>
+#include <utility>
 
 #include "app_test_support.h"
 #include "control/displaytext.h"
@@ -17,64 +20,79 @@ constexpr const char* kLabelFields[7] = {"pnlZug1",   "pnlTiefe1",       "pnlWer
 constexpr const char* kValueFields[7] = {"pnlZug2",  "pnlTiefe2",       "pnlWert2", "pnlNodes2",
                                          "pnlTime2", "pnlNodesPerSec2", "pnlHash2"};
 
-TEST_F(SearchDisplayTest, EachTextIsSplitAtItsFirstColon) {
+// Each stage of a report as the German window shows it, row by row (label, value).
+TEST_F(SearchDisplayTest, ReportsAreWordedRowByRowForEachStage) {
+    using Stage = SearchReport::Stage;
     struct Case {
-        std::string text;
-        QString label;
-        QString value;
+        Stage stage;
+        int32_t searchedCount;
+        std::array<std::pair<QString, QString>, 7> rows;
+        QString variation;  // "" where the report leaves the line alone
     };
     const Case cases[] = {
-        {" ", " ", " "},
-        {"Zug:3", " Zug", "3"},
-        {"no colon", " ", "no colon"},
-        {":5", " ", "5"},
-        {"Zug:", " Zug", ""},
-        {"kKn./s : 463", " kKn./s ", " 463"},
-        {"Zug  : 4", " Zug  ", " 4"},
-        {"Tiefe:9.4/12:x", " Tiefe", "9.4/12:x"},
-        {"Zeit:" + std::string(300, '9'), " Zeit", QString(255, '9')},
+        {Stage::Deepening, 4,
+         {{{" Zug", "5"}, {" Tiefe", "9.4/14"}, {" Wert", "-12"}, {" kKn", "1234"},
+           {" Zeit", "2,5 s "}, {" kKn/s ", " 493"}, {" Hash", "45%"}}},
+         " HV: 4 3 5 "},
+        {Stage::MoveChosen, 4,
+         {{{" Zug  ", " 5"}, {" Tiefe", "9.4/14"}, {" Wert", "-12"}, {" kKn", "1234"},
+           {" Zeit", "2,5 s "}, {" kKn/s ", " 493"}, {" Hash", "45%"}}},
+         " HV: 4 3 5 "},
+        {Stage::QuickSearch, -1,
+         {{{" Zug  ", " 5"}, {" Tiefe", "9/14"}, {" Wert", " -12"}, {" kKn", "1234"},
+           {" Zeit", "2,5 s "}, {" kKn/s ", " 493"}, {" Hash", "45%"}}},
+         ""},
+        {Stage::Proven, -1,
+         {{{" Zug", "5"}, {" Tiefe", "9/14"}, {" Wert", "-12"}, {" kKn", "1234"},
+           {" Zeit", "2,5 s "}, {" kKn/s ", " 493"}, {" Hash", "45%"}}},
+         ""},
     };
     for (const Case& c : cases) {
-        form->ShowSearchInfo({c.text, c.text, c.text, c.text, c.text, c.text, c.text});
+        form->SetVariationText("");
+        form->ShowColumnRows();
+        SearchReport report;
+        report.stage = c.stage;
+        report.column = 5;
+        report.value = -12;
+        report.depth = 9;
+        report.searchedCount = c.searchedCount;
+        report.maxDepth = 14;
+        report.nodes = 1234567;
+        report.milliseconds = 2500;
+        report.tableFillPermille = 456;
+        report.principalVariation = {4, 3, 5};
+        form->ShowSearchReport(report);
+        const int stage = static_cast<int>(c.stage);
         for (int row = 0; row < 7; ++row) {
-            EXPECT_EQ(Label(kLabelFields[row])->text(), c.label) << c.text;
-            EXPECT_EQ(Label(kValueFields[row])->text(), c.value) << c.text;
+            EXPECT_EQ(Label(kLabelFields[row])->text(), c.rows[row].first) << stage << " " << row;
+            EXPECT_EQ(Label(kValueFields[row])->text(), c.rows[row].second) << stage << " " << row;
         }
+        EXPECT_TRUE(Label("pnlHash1")->alignment() & Qt::AlignLeft) << stage;
+        EXPECT_EQ(Variation(), c.variation) << stage;
     }
 }
 
-TEST_F(SearchDisplayTest, TheTextsFillTheRowsInTheirOrder) {
-    // Parameter order move, value, depth, time, nodes, speed, hash; the rows read move,
-    // depth, value, nodes, time, speed, hash.
-    form->ShowSearchInfo({"m:1", "v:2", "d:3", "t:4", "n:5", "s:6", "h:7"});
-    const char* expected[7] = {"1", "3", "2", "5", "4", "6", "7"};
-    for (int row = 0; row < 7; ++row) EXPECT_EQ(Label(kValueFields[row])->text(), expected[row]);
+TEST_F(SearchDisplayTest, ColumnRowsTakeTheVerdictsAndClearingEmptiesEveryRow) {
+    form->ShowColumnRows();
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(Label(kLabelFields[row])->text(), " " + QString::number(row + 1));
+        EXPECT_EQ(Label(kValueFields[row])->text(), "?");
+    }
+    EXPECT_TRUE(Label("pnlHash1")->alignment() & Qt::AlignHCenter);
 
     form->SetSearchField(3, "+");
     form->SetSearchField(0, "x");
     form->SetSearchField(8, "x");
     EXPECT_EQ(Label("pnlWert2")->text(), "+");
-    EXPECT_EQ(Label("pnlZug2")->text(), "1");
-    EXPECT_EQ(Label("pnlHash2")->text(), "7");
-}
+    EXPECT_EQ(Label("pnlZug2")->text(), "?");
+    EXPECT_EQ(Label("pnlHash2")->text(), "?");
 
-TEST_F(SearchDisplayTest, LabelsCentreForTheColumnVerdictsAndReturnLeft) {
-    form->CenterSearchLabels();
-    EXPECT_TRUE(Label("pnlHash1")->alignment() & Qt::AlignHCenter);
-    form->LeftAlignSearchLabels();
+    form->ClearSearchFigures();
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(Label(kLabelFields[row])->text(), " ");
+        EXPECT_EQ(Label(kValueFields[row])->text(), " ");
+    }
     EXPECT_TRUE(Label("pnlHash1")->alignment() & Qt::AlignLeft);
-}
-
-TEST_F(SearchDisplayTest, PrincipalVariationShowsTheWholeLine) {
-    for (int j = 0; j < 42; ++j) form->engine().tables.pvTable[0][j] = j % 7 + 1;
-    form->ShowPrincipalVariation();
-    std::string line = " HV: ";
-    for (int j = 0; j < 42; ++j) line += std::to_string(j % 7 + 1) + " ";
-    EXPECT_EQ(Variation().toStdString(), line);
-
-    form->engine().tables.pvTable[0][0] = 0;
-    form->ShowPrincipalVariation();
-    EXPECT_EQ(Variation(), " HV: ");
 }
 
 TEST_F(SearchDisplayTest, StatusTextsTooLongForTheirPanelEndInDotsAndKeepTheirText) {

@@ -293,10 +293,14 @@ TEST_F(AnalysisTest, CancelledProofOfAWinEndsWithTheCancelText) {
     ASSERT_TRUE(SetupGame(engine, game, "4453"));
     long pumpsBefore = -1;
     ui().onPump = [&] {
-        if (ui().status == "_lookwin" && pumpsBefore < 0) pumpsBefore = ui().pumpCalls;
+        // The proofs have begun: the search's text is up, or already the proofs' progress
+        // (shown once they have run half a second, which a loaded machine can reach
+        // before the first pump).
+        const bool proving = ui().status == "_lookwin" || ui().status.rfind("_proof", 0) == 0;
+        if (proving && pumpsBefore < 0) pumpsBefore = ui().pumpCalls;
         if (pumpsBefore >= 0 && ui().pumpCalls >= pumpsBefore + 3) flags.abortSearch = true;
     };
-    const WinOrLossResult win = LookForWinOrLoss(engine, ui(), prover(), true);
+    const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, prover(), true);
     EXPECT_TRUE(win.cancelled);
     EXPECT_FALSE(win.found);
     EXPECT_EQ(ui().status, "_cancel, _nowin");
@@ -344,7 +348,7 @@ TEST_P(LookTest, ProvesOrRefutesTheResult) {
     ASSERT_TRUE(SetupGame(engine, game, tc.moves));
     const GameSnapshot before = GameSnapshot::Take(pos, game);
 
-    const WinOrLossResult result = LookForWinOrLoss(engine, ui(), prover(), tc.winMode);
+    const WinOrLossResult result = LookForWinOrLoss(engine, ui(), clock, prover(), tc.winMode);
 
     EXPECT_EQ(result.found, tc.found) << "value " << result.value;
     EXPECT_FALSE(result.cancelled);
@@ -358,12 +362,15 @@ TEST_P(LookTest, ProvesOrRefutesTheResult) {
         EXPECT_TRUE(status.size() == 9 && status.rfind("_winwith", 0) == 0 &&
                     winning.find(status[8]) != std::string::npos)
             << "status \"" << status << "\"; the winning columns are " << winning;
-        EXPECT_EQ(ui().info[0], "_zug:" + std::to_string(result.column));
+        ASSERT_TRUE(ui().report.has_value());
+        EXPECT_EQ(ui().report->stage, SearchReport::Stage::Proven);
+        EXPECT_EQ(ui().report->column, result.column);
+        EXPECT_EQ(ui().report->value, result.value);
     } else {
         EXPECT_EQ(ui().status, tc.status);
     }
     if (result.value == 0) {
-        for (const std::string& text : ui().info) EXPECT_EQ(text, " ");
+        EXPECT_FALSE(ui().report.has_value());
     }
     EXPECT_EQ(Difference(before, GameSnapshot::Take(pos, game)), "");
     ExpectRestored(false);
@@ -372,13 +379,13 @@ TEST_P(LookTest, ProvesOrRefutesTheResult) {
 TEST_F(AnalysisTest, CancelledLookEndsWithTheCancelText) {
     ASSERT_TRUE(SetupGame(engine, game, kQuietMoves));
     StopAtPump(1, false);  // while the table is cleared, before the first search
-    const WinOrLossResult win = LookForWinOrLoss(engine, ui(), prover(), true);
+    const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, prover(), true);
     EXPECT_TRUE(win.cancelled);
     EXPECT_FALSE(win.found);
     EXPECT_EQ(ui().status, "_cancel, _nowin");
 
     ui().pumpCalls = 0;
-    const WinOrLossResult loss = LookForWinOrLoss(engine, ui(), prover(), false);
+    const WinOrLossResult loss = LookForWinOrLoss(engine, ui(), clock, prover(), false);
     EXPECT_TRUE(loss.cancelled);
     EXPECT_EQ(ui().status, "_cancel, _nolost");
     ExpectRestored(false);

@@ -32,14 +32,6 @@ protected:
     void AddBookRecords(const std::vector<Record>& records);
 };
 
-// The searched-moves figure of the depth text "_depthx:D.S/M".
-int SearchedCountShown(const std::string& depthText) {
-    const size_t dot = depthText.find('.');
-    const size_t slash = depthText.find('/');
-    if (dot == std::string::npos || slash == std::string::npos || slash < dot) return -1;
-    return std::stoi(depthText.substr(dot + 1, slash - dot - 1));
-}
-
 struct ImmediateCase {
     const char* name;
     const char* moves;
@@ -66,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(ImmediateMoveTest, PlaysTheLaterSquareWithoutSearching) {
     const ImmediateCase& tc = GetParam();
     ASSERT_TRUE(SetupGame(engine, game, tc.moves));
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
 
     EXPECT_TRUE(result.played);
     EXPECT_EQ(result.column, tc.column);
@@ -78,7 +70,7 @@ TEST_P(ImmediateMoveTest, PlaysTheLaterSquareWithoutSearching) {
         tc.block ? std::vector<std::string>{"_calculating", "", announced}
                  : std::vector<std::string>{"_calculating", announced};
     EXPECT_EQ(ui().statusLog, expected);
-    EXPECT_EQ(ui().movesPlayed, 1);
+    EXPECT_EQ(movesPlayed, 1);
 }
 
 
@@ -122,7 +114,7 @@ TEST_P(BookMoveTest, PlaysABookColumnOrSearches) {
     AddBookRecords(tc.records);
     const GameSnapshot before = GameSnapshot::Take(pos, game);
 
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
 
     ASSERT_TRUE(result.played);
     EXPECT_EQ(ui().status, "_mymove " + std::to_string(result.column));
@@ -132,7 +124,7 @@ TEST_P(BookMoveTest, PlaysABookColumnOrSearches) {
         EXPECT_EQ(result.value, 850);
         EXPECT_EQ(result.depth, 0u);
         EXPECT_EQ(ui().variation, "_book");
-        for (const std::string& text : ui().info) EXPECT_EQ(text, " ");
+        EXPECT_FALSE(ui().report.has_value());
     } else {
         // The book names a full column: the move comes from a search.
         EXPECT_NE(before.freeRow[result.column], 0) << "played the full column " << result.column;
@@ -144,43 +136,21 @@ TEST_P(BookMoveTest, PlaysABookColumnOrSearches) {
 TEST_F(ComputerMoveTest, BookIsNotUsedWhenSwitchedOff) {
     ASSERT_TRUE(SetupGame(engine, game, "43"));
     AddBookRecords({{KeyOf::Lock, "2"}});
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
     ASSERT_TRUE(result.played);
     EXPECT_GT(result.depth, 0u);
     EXPECT_NE(ui().variation, "_book");
 }
 
-struct PreconditionCase {
-    const char* name;
-    const char* moves;
-    bool twoPersons;
-    bool winBlink;
-};
-TREVALK_PRINT_CASE_BY_NAME(PreconditionCase)
-
-class PreconditionTest : public ComputerMoveTest,
-                         public ::testing::WithParamInterface<PreconditionCase> {};
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PreconditionTest,
-    ::testing::Values(PreconditionCase{"TwoPersonsMode", kQuietMoves, true, false},
-                      PreconditionCase{"WinBlinkRunning", kQuietMoves, false, true},
-                      PreconditionCase{"FullBoard", kFullBoardDraw, false, false},
-                      PreconditionCase{"GameWon", "1212121", false, false}),
-    [](const ::testing::TestParamInfo<PreconditionCase>& info) { return info.param.name; });
-
-TEST_P(PreconditionTest, DoesNothing) {
-    const PreconditionCase& tc = GetParam();
-    ASSERT_TRUE(SetupGame(engine, game, tc.moves));
-    ui().twoPersons = tc.twoPersons;
-    ui().winBlinkRunning = tc.winBlink;
+TEST_F(ComputerMoveTest, FullBoardDoesNothing) {
+    ASSERT_TRUE(SetupGame(engine, game, kFullBoardDraw));
     ui().status = "before";
     const GameSnapshot before = GameSnapshot::Take(pos, game);
 
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
 
     EXPECT_FALSE(result.played);
-    EXPECT_EQ(ui().movesPlayed, 0);
+    EXPECT_EQ(movesPlayed, 0);
     EXPECT_EQ(Difference(before, GameSnapshot::Take(pos, game)), "");
     EXPECT_EQ(ui().status, "before");
     EXPECT_TRUE(ui().statusLog.empty());
@@ -189,28 +159,49 @@ TEST_P(PreconditionTest, DoesNothing) {
     EXPECT_FALSE(flags.computerThinking);
 }
 
+TEST_F(ComputerMoveTest, TheBoardShowsTheHourglassUnlessTheComputerPlaysBothSides) {
+    ASSERT_TRUE(SetupGame(engine, game, kQuietMoves));
+    for (const bool bothSides : {false, true}) {
+        bool hourglassSeen = false;
+        ui().onPump = [&] { hourglassSeen |= ui().cursor == BoardCursor::Hourglass; };
+        limits.computerPlaysBothSides = bothSides;
+        const ComputerMoveResult result = ComputerMove(engine, ui(), limits, clock);
+        ASSERT_TRUE(result.played);
+        EXPECT_EQ(hourglassSeen, !bothSides) << "both sides " << bothSides;
+        EXPECT_EQ(ui().cursor, BoardCursor::Cross);
+    }
+}
+
 class SearchedMoveTest : public ComputerMoveTest,
                          public ::testing::WithParamInterface<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(Positions, SearchedMoveTest,
                          ::testing::Values("", "4453", kQuietMoves, "1112114242233434755657767667"));
 
-TEST_P(SearchedMoveTest, LeavesTheGameAsAReplayOfTheMoveListWouldBe) {
+TEST_P(SearchedMoveTest, ChoosesAColumnThatRecordedGivesTheReplayedGame) {
     const std::string moves = GetParam();
     ASSERT_TRUE(SetupGame(engine, game, moves));
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const GameSnapshot before = GameSnapshot::Take(pos, game);
+    const ComputerMoveResult result = ComputerMove(engine, ui(), limits, clock);
     ASSERT_TRUE(result.played);
+    // The move is the caller's to play: the search leaves the position as it found it.
+    EXPECT_EQ(Difference(before, GameSnapshot::Take(pos, game)), "");
+    ASSERT_NE(RecordMove(engine, game, result.column - 1, LandingRow(pos, result.column - 1)),
+              MoveOutcome::Refused);
     ASSERT_GE(result.column, 1);
     ASSERT_LE(result.column, 7);
     EXPECT_GT(result.depth, 0u);
-    EXPECT_EQ(ui().movesPlayed, 1);
     EXPECT_TRUE(ui().controlsEnabled);
     EXPECT_EQ(ui().cursor, BoardCursor::Cross);
     EXPECT_FALSE(flags.computerThinking);
     EXPECT_EQ(ui().status, "_mymove " + std::to_string(result.column));
     // The final report names the move played and its value.
-    EXPECT_EQ(ui().info[0], "_zug  : " + std::to_string(result.column));
-    EXPECT_EQ(ui().info[1], "_wert:" + std::to_string(result.value));
+    ASSERT_TRUE(ui().report.has_value());
+    EXPECT_EQ(ui().report->stage, SearchReport::Stage::MoveChosen);
+    EXPECT_EQ(ui().report->column, result.column);
+    EXPECT_EQ(ui().report->value, result.value);
+    EXPECT_EQ(ui().report->depth, result.depth);
+    EXPECT_EQ(ui().report->nodes, result.nodes);
 
     const GameSnapshot after = GameSnapshot::Take(pos, game);
     EXPECT_EQ(Difference(after, Replayed(moves, result.column)), "");
@@ -241,17 +232,17 @@ TEST_P(CancelTest, PlaysNothingAndLeavesThePositionAlone) {
     StopAtPump(tc.pump, false);
     const GameSnapshot before = GameSnapshot::Take(pos, game);
 
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
 
     EXPECT_FALSE(result.played);
     EXPECT_EQ(ui().pumpCalls, tc.pump) << "the search went on after the cancel";
-    EXPECT_EQ(ui().movesPlayed, 0);
+    EXPECT_EQ(movesPlayed, 0);
     EXPECT_EQ(Difference(before, GameSnapshot::Take(pos, game)), "");
     EXPECT_EQ(ui().status, "");
     EXPECT_TRUE(ui().controlsEnabled);
     EXPECT_EQ(ui().cursor, BoardCursor::Cross);
     EXPECT_FALSE(flags.computerThinking);
-    for (const std::string& text : ui().info) EXPECT_EQ(text, " ");
+    EXPECT_FALSE(ui().report.has_value());
 }
 
 TEST_F(ComputerMoveTest, CancelInTwoPersonsModeKeepsTheStatusText) {
@@ -263,7 +254,7 @@ TEST_F(ComputerMoveTest, CancelInTwoPersonsModeKeepsTheStatusText) {
         flags.twoPlayerMode = true;
         ui().SetStatusText("_twoplayers");
     };
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
     EXPECT_FALSE(result.played);
     EXPECT_EQ(ui().status, "_twoplayers");
     EXPECT_FALSE(flags.computerThinking);
@@ -298,7 +289,7 @@ TEST_P(MoveNowTest, PlaysTheMoveChosenSoFar) {
     StopAtPump(tc.pump, true);
     const GameSnapshot before = GameSnapshot::Take(pos, game);
 
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
 
     ASSERT_TRUE(result.played);
     EXPECT_EQ(ui().pumpCalls, tc.pump + 1) << "the search went on after the request";
@@ -306,7 +297,7 @@ TEST_P(MoveNowTest, PlaysTheMoveChosenSoFar) {
         EXPECT_EQ(result.column, tc.column);
     }
     EXPECT_NE(before.freeRow[result.column], 0) << "played the full column " << result.column;
-    EXPECT_EQ(ui().movesPlayed, 1);
+    EXPECT_EQ(movesPlayed, 1);
     EXPECT_FALSE(flags.moveNowRequested);
     EXPECT_FALSE(flags.computerThinking);
     EXPECT_TRUE(ui().controlsEnabled);
@@ -320,19 +311,20 @@ TEST_F(ComputerMoveTest, InterruptedRootSearchDoesNotReplaceTheChosenMove) {
     ASSERT_TRUE(SetupGame(engine, game, "21452647741"));
     limits.noLimit = true;
     ui().onPump = [this] {
-        if (ui().info[2].rfind("_depthx:3.2/", 0) == 0) {
+        const std::optional<SearchReport>& shown = ui().report;
+        if (shown && shown->depth == 3 && shown->searchedCount == 2) {
             flags.abortSearch = true;
             flags.moveNowRequested = true;
         }
     };
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
     ASSERT_TRUE(result.played);
     EXPECT_EQ(result.column, 3);
 }
 
 TEST_F(ComputerMoveTest, SymmetricEmptyBoardSearchesOnlyColumnsOneToFour) {
     limits.timePerMoveMs = 50;
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
     ASSERT_TRUE(result.played);
     EXPECT_LE(result.column, 4);
     for (int slot = 0; slot < 7; ++slot) {
@@ -343,7 +335,8 @@ TEST_F(ComputerMoveTest, SymmetricEmptyBoardSearchesOnlyColumnsOneToFour) {
             EXPECT_GT(tables.orderScore[slot][1], -1020) << "column " << c;
         }
     }
-    EXPECT_LE(SearchedCountShown(ui().info[2]), 4) << ui().info[2];
+    ASSERT_TRUE(ui().report.has_value());
+    EXPECT_LE(ui().report->searchedCount, 4);
 }
 
 TEST_F(ComputerMoveTest, SymmetricPositionSearchedToTheEndCountsFourMoves) {
@@ -352,10 +345,11 @@ TEST_F(ComputerMoveTest, SymmetricPositionSearchedToTheEndCountsFourMoves) {
     ASSERT_TRUE(SetupGame(engine, game, "1112114242233434755657767667"));
     ASSERT_EQ(pos.lockKey, pos.mirrorKey);
     limits.noLimit = true;
-    const ComputerMoveResult result = ComputerMove(engine, ui(), limits);
+    const ComputerMoveResult result = PlayComputerMove(limits);
     ASSERT_TRUE(result.played);
     EXPECT_LE(result.column, 4);
-    EXPECT_EQ(SearchedCountShown(ui().info[2]), 4) << ui().info[2];
+    ASSERT_TRUE(ui().report.has_value());
+    EXPECT_EQ(ui().report->searchedCount, 4);
 }
 
 }  // namespace

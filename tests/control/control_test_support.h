@@ -93,10 +93,21 @@ protected:
         AllocateHashTable(engine, kMinHashIndex);
         settings.bookEnabled = false;
         // Made after the table, whose clearing would count as one of its pump calls.
-        ui_ = std::make_unique<RecordingUi>(engine, game);
+        ui_ = std::make_unique<RecordingUi>(engine);
     }
 
     RecordingUi& ui() { return *ui_; }
+    // The computer's move, recorded in the game as the window records it.
+    ComputerMoveResult PlayComputerMove(const MoveLimits& moveLimits,
+                                        Prover* withProver = nullptr) {
+        const ComputerMoveResult result =
+            ComputerMove(engine, ui(), moveLimits, clock, withProver);
+        if (result.played &&
+            RecordMove(engine, game, result.column - 1, LandingRow(pos, result.column - 1)) !=
+                MoveOutcome::Refused)
+            ++movesPlayed;
+        return result;
+    }
     // Proofs on two threads with a small table, shared by the tests of one program.
     static Prover& prover() {
         static Prover shared(2, 20);
@@ -115,6 +126,8 @@ protected:
 
     GameRecord game{};
     MoveLimits limits{100, false};  // a tenth of a second per move
+    Stopwatch clock;                // times the computations
+    int movesPlayed = 0;            // computer moves recorded by PlayComputerMove
 
 private:
     std::unique_ptr<RecordingUi> ui_;

@@ -112,7 +112,7 @@ TEST_P(CrossCheckTest, VerdictsMatchTheSolver) {
     for (size_t i = 0; i < samples.size(); ++i) {
         const Truth& t = truths[i];
         ASSERT_TRUE(SetupGame(engine, game, samples[i].moves)) << samples[i].moves;
-        const WinOrLossResult win = LookForWinOrLoss(engine, ui(), prover(), true);
+        const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, prover(), true);
         // Both the result and the status text name a winning column.
         const auto wins = [&t](int32_t column) {
             return column >= 1 && column <= 7 && t.scores[column - 1] > 0;
@@ -127,7 +127,7 @@ TEST_P(CrossCheckTest, VerdictsMatchTheSolver) {
     }
     for (size_t i = 0; i < samples.size(); ++i) {
         ASSERT_TRUE(SetupGame(engine, game, samples[i].moves)) << samples[i].moves;
-        const WinOrLossResult loss = LookForWinOrLoss(engine, ui(), prover(), false);
+        const WinOrLossResult loss = LookForWinOrLoss(engine, ui(), clock, prover(), false);
         if (loss.found != (truths[i].best < 0))
             lossFaults.push_back(samples[i].moves + ": found " + std::to_string(loss.found) +
                                  ", exact score " + std::to_string(truths[i].best));

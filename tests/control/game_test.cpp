@@ -1,12 +1,15 @@
 // The game record (landing row, four in a row, recording and taking back moves, the log
 // line) and the texts of the search display.
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control_test_support.h"
 #include "control/displaytext.h"
 #include "control/positionfile.h"
+#include "control/searchreport.h"
 #include "control/stopwatch.h"
 
 namespace trevalk::testing {
@@ -223,22 +226,52 @@ TEST(DisplayTextTest, TwoDigitsPadsWithAZero) {
 
 TEST_F(GameRecordTest, PrincipalVariationShowsTheWholeFirstLine) {
     ClearPv(tables);
-    EXPECT_EQ(PrincipalVariationText(tables, " HV"), " HV ");
+    EXPECT_EQ(PrincipalVariationText(PrincipalVariation(tables), " HV"), " HV ");
 
     std::string expected = " HV ";
     for (int j = 0; j < kMaxPly; ++j) {
         tables.pvTable[0][j] = j % 7 + 1;
         expected += std::to_string(j % 7 + 1) + " ";
     }
-    EXPECT_EQ(PrincipalVariationText(tables, " HV"), expected);
+    EXPECT_EQ(PrincipalVariationText(PrincipalVariation(tables), " HV"), expected);
 
     tables.pvTable[0][3] = 0;  // a 0 ends the line
-    EXPECT_EQ(PrincipalVariationText(tables, " HV"), " HV 1 2 3 ");
+    EXPECT_EQ(PrincipalVariationText(PrincipalVariation(tables), " HV"), " HV 1 2 3 ");
 }
 
-TEST(StopwatchTest, CountsInStepsOfTenMilliseconds) {
-    StartStopwatch();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ElapsedMs() % 10, 0u);
+TEST(DisplayTextTest, ReportFiguresAsTheDisplayShowsThem) {
+    SearchReport report;
+    report.depth = 9;
+    report.maxDepth = 14;
+    EXPECT_EQ(DepthText(report), "9/14");  // the moves searched not counted
+    report.searchedCount = 4;
+    EXPECT_EQ(DepthText(report), "9.4/14");
+    EXPECT_EQ(KiloNodesText(1999), "1");
+    EXPECT_EQ(SpeedText(5000, 0), "0");  // no division before the first millisecond
+    EXPECT_EQ(SpeedText(5000, 2), "2500");
+    EXPECT_EQ(TableFillText(0), "0%");
+    EXPECT_EQ(TableFillText(999), "99%");
+    EXPECT_EQ(TableFillText(1000), "100%");
+}
+
+TEST(SearchReportTest, TableFillInPerMille) {
+    TranspositionTable tt;
+    EXPECT_EQ(TableFillPermille(tt), 0u);  // no table allocated
+    tt.hashSize = 1u << 20;
+    tt.hashFill = tt.hashSize / 3;
+    EXPECT_EQ(TableFillPermille(tt), 333u);
+    tt.hashFill = tt.hashSize;
+    EXPECT_EQ(TableFillPermille(tt), 1000u);
+}
+
+TEST(StopwatchTest, EachStopwatchCountsFromItsOwnStartInStepsOfTenMilliseconds) {
+    Stopwatch first;
+    Stopwatch second;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(first.ElapsedMs() % 10, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    second.Start();
+    EXPECT_GE(first.ElapsedMs(), 20u);
+    EXPECT_LT(second.ElapsedMs(), first.ElapsedMs());
 }
 
 }  // namespace

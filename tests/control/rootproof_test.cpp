@@ -127,7 +127,7 @@ TEST_F(RootProofTest, AProofStopsAtItsDeadlineWithoutAPoll) {
 // best move so far is played, as on a move-now request, not dropped as on a cancel.
 TEST_F(RootProofTest, TheEndOfTheTimePlaysTheBestMoveSoFar) {
     ASSERT_TRUE(SetupGame(engine, game, "4444"));
-    const ComputerMoveResult result = ComputerMove(engine, ui(), {1, false}, &prover());
+    const ComputerMoveResult result = PlayComputerMove({1, false}, &prover());
     ASSERT_TRUE(result.played);
     EXPECT_GE(result.column, 1);
     EXPECT_LE(result.column, 7);
@@ -162,13 +162,14 @@ TEST_P(ComputerMoveWithProofTest, PlaysAProvenBestMoveAndShowsItsValue) {
     const ProofCase& tc = GetParam();
     ASSERT_TRUE(Prove(tc.moves, kAmpleMs).restricted);
     const int pieces = pos.moveCount;
-    const ComputerMoveResult result = ComputerMove(engine, ui(), {300, false}, &prover());
+    const ComputerMoveResult result = PlayComputerMove({300, false}, &prover());
 
     ASSERT_TRUE(result.played);
     EXPECT_TRUE(result.proven);
     EXPECT_TRUE(tc.allowed[result.column - 1]) << result.column;
     EXPECT_EQ(result.value, ProvenValue(tc.best, pieces));
-    EXPECT_EQ(ui().info[1], "_wert:" + std::to_string(result.value));
+    ASSERT_TRUE(ui().report.has_value());
+    EXPECT_EQ(ui().report->value, result.value);
 }
 
 }  // namespace

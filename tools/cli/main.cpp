@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     TestMemory(exponent, engine.settings.memTestEnabled);
     AllocateHashTable(engine, exponent);
 
-    PlainUi ui(engine, game);
+    PlainUi ui(engine);
     Prover prover(options.threads);
     prover.LoadProofDatabase(DataFolder());
     options.match.limits.noLimit = options.seconds == 0;
@@ -262,7 +262,9 @@ int main(int argc, char** argv) {
                 std::printf("%s %.7s\n", shown.c_str(), rating.verdicts.data());
             }
         } else if (options.command == "solve") {
-            const WinOrLossResult result = LookForWinOrLoss(engine, ui, prover, options.winMode);
+            Stopwatch clock;
+            const WinOrLossResult result =
+                LookForWinOrLoss(engine, ui, clock, prover, options.winMode);
             if (!result.found)
                 std::printf("%s none\n", shown.c_str());
             else if (options.winMode)

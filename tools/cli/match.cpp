@@ -60,10 +60,12 @@ std::string MovesSoFar(const Position& pos, const GameRecord& game) {
 
 }  // namespace
 
-ComputerMoveResult PlayComputerMove(Engine& engine, const GameRecord& game, PlainUi& ui,
+ComputerMoveResult PlayComputerMove(Engine& engine, GameRecord& game, PlainUi& ui,
                                     Prover* prover, const MatchOptions& options) {
     const std::string before = MovesSoFar(engine.pos, game);
-    const ComputerMoveResult result = ComputerMove(engine, ui, options.limits, prover);
+    Stopwatch clock;
+    const ComputerMoveResult result = ComputerMove(engine, ui, options.limits, clock, prover);
+    if (result.played) PlayColumn(engine, game, result.column);
     if (options.logMoveTimes && result.played) {
         const uint64_t allowance = options.limits.noLimit ? 0 : options.limits.timePerMoveMs;
         std::fprintf(stderr, "TIME %s %u %llu %u %d\n", before.empty() ? "-" : before.c_str(),

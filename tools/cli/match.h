@@ -7,6 +7,7 @@
 #include <string>
 
 #include "control/computermove.h"
+#include "control/game.h"
 #include "control/plainui.h"
 
 namespace trevalk {
@@ -38,11 +39,11 @@ MatchTally PlayMatch(Engine& engine, GameRecord& game, PlainUi& ui, Prover* prov
 int PlayOut(Engine& engine, GameRecord& game, PlainUi& ui, Prover* prover,
             const MatchOptions& options, std::string& moves);
 
-// Plays the computer's move in the game position; with logMoveTimes, writes
+// Chooses and records the computer's move in the game position; with logMoveTimes, writes
 // "TIME MOVES MS ALLOWANCE PROOF_MS PROVEN" to standard error (the position before the
 // move, the milliseconds used, the allowance, 0 without a limit, the time of the root
 // proofs and 1 when they decided the position).
-ComputerMoveResult PlayComputerMove(Engine& engine, const GameRecord& game, PlainUi& ui,
+ComputerMoveResult PlayComputerMove(Engine& engine, GameRecord& game, PlainUi& ui,
                                     Prover* prover, const MatchOptions& options);
 
 }  // namespace trevalk
