@@ -47,6 +47,9 @@ Commands:
                   (with --colours alternate: in the odd games; the even games swap);
                   prints GAME i RESULT MOVES per game, RESULT for the computer, and
                   WON w DRAWN d LOST l. Reads no positions
+  levels          the strength levels, one a line: N NAME full, or N NAME DEPTH MARGIN
+                  (the search depth and the margin below the best score within which a
+                  move is picked at random). Reads no positions
 
 Options:
   --book on|off         opening book and eight-piece database (default on)
@@ -224,7 +227,8 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
     }
     if (engineAtOwnLevel) options.match.opponentLevel = options.match.limits.level;
     if (options.command != "rate" && options.command != "solve" && options.command != "move" &&
-        options.command != "playout" && options.command != "match") {
+        options.command != "playout" && options.command != "match" &&
+        options.command != "levels") {
         error = options.command.empty() ? "no command given" : "unknown command " + options.command;
         return false;
     }
@@ -258,6 +262,17 @@ int main(int argc, char** argv) {
     }
     if (options.command == "version") {
         std::puts("trevalk-cli " TREVALK_VERSION);
+        return 0;
+    }
+
+    if (options.command == "levels") {
+        for (const LevelSpec& level : kLevels) {
+            if (level.fullStrength)
+                std::printf("%d %s full\n", level.number, level.nameKey);
+            else
+                std::printf("%d %s %u %d\n", level.number, level.nameKey, level.depth,
+                            level.margin);
+        }
         return 0;
     }
 

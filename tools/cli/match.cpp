@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "control/bookfiles.h"
@@ -146,14 +147,14 @@ ComputerMoveResult PlayComputerMove(Engine& engine, const GameRecord& game, Plai
 }
 
 Match::Match(Engine& engine, GameRecord& game, PlainUi& ui, Prover* prover,
-             const MatchOptions& options)
+             const MatchOptions& options, std::unique_ptr<Opponent> opponent)
     : engine_(engine),
       game_(game),
       ui_(ui),
       prover_(prover),
       options_(options),
       levelRandom_(options.seed),
-      opponent_(MakeOpponent(options, engine.settings, prover)) {
+      opponent_(opponent ? std::move(opponent) : MakeOpponent(options, engine.settings, prover)) {
     options_.limits.levelRandom = &levelRandom_;
 }
 

@@ -57,8 +57,9 @@ std::unique_ptr<Opponent> MakeOpponent(const MatchOptions& options, const Engine
 // generator of the computer's level choices, for as many games or playouts as asked.
 class Match {
   public:
+    // The opponent is the one options name, unless one is given.
     Match(Engine& engine, GameRecord& game, PlainUi& ui, Prover* prover,
-          const MatchOptions& options);
+          const MatchOptions& options, std::unique_ptr<Opponent> opponent = nullptr);
     // The options hold a pointer to the level generator: a match stays where it is made.
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
