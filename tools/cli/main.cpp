@@ -72,8 +72,8 @@ Options:
                         a block of the computer's immediate win, else a random legal
                         column), engine (a second engine at the computer's level) or
                         level:N (a second engine at level N)
-  --seed N              playout and match: the random choices of the opponent and of
-                        the levels (default 1)
+  --seed N              move, playout and match: the random choices of the opponent
+                        and of the levels (default 1)
   --threads N           rate, solve and the root proofs: proof threads, 0 for one
                         per core (default 0)
   --no-proof            move, playout and match: the search alone, without the root
