@@ -1,10 +1,12 @@
 // The lower strength levels: reproducible games from a seed, immediate wins and blocks,
 // the book left alone, and a cancel or a move-now request during a level's search.
 #include <string>
+#include <vector>
 
 #include "control/computermove.h"
 #include "control/levels.h"
 #include "control_test_support.h"
+#include "settings/inifile.h"
 
 namespace trevalk::testing {
 namespace {
@@ -52,6 +54,23 @@ TEST_F(LevelTest, TheTableRunsFromTheLowestLevelToTheFullStrength) {
     // A number from a damaged settings file plays at full strength.
     for (const int number : {0, -1, kLevelCount + 1})
         EXPECT_TRUE(LevelOf(number).fullStrength) << number;
+}
+
+// The names of the levels and the reasons a move string is refused are shown in both
+// languages of the delivered language file.
+TEST(LevelTextTest, EveryLanguageHasTheTexts) {
+    IniFile languages;
+    ASSERT_TRUE(languages.Load(TREVALK_LANG_CFG));
+    std::vector<std::string> keys;
+    for (const LevelSpec& level : kLevels) keys.emplace_back(level.nameKey);
+    for (const MoveStringProblem problem :
+         {MoveStringProblem::Empty, MoveStringProblem::BadCharacter, MoveStringProblem::FullColumn,
+          MoveStringProblem::MoveAfterFour, MoveStringProblem::FourOnBoard,
+          MoveStringProblem::FullBoard})
+        keys.emplace_back(MoveStringProblemKey(problem));
+    for (const char* language : {"Deutsch", "English"})
+        for (const std::string& key : keys)
+            EXPECT_TRUE(languages.Find(language, key)) << language << " lacks " << key;
 }
 
 // The same seed plays the same game again; other seeds play other games. (The deepest
