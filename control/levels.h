@@ -18,9 +18,9 @@ namespace trevalk {
 using LevelRandom = std::mt19937;
 
 struct LevelSpec {
-    int number;            // 1..kLevelCount, as menus and the command line show it
-    const char* nameKey;   // the level's name in the language file
-    bool fullStrength;     // book, database, root proofs and the timed search
+    int number;           // 1..kLevelCount, as menus and the command line show it
+    const char* nameKey;  // the level's name in the language file
+    bool fullStrength;    // book, database, root proofs and the timed search
     // Lower levels: the search depth of every root move in plies, at least 2 (0: no
     // search, only a move that completes four is told apart) and the margin below the best
     // score within which a move may be picked.

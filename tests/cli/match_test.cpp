@@ -1,5 +1,7 @@
 // The match's opponents and colours: the blocker's choices, and colours that change sides
 // game by game.
+#include "match.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 #include "control/game.h"
 #include "control/plainui.h"
 #include "engine/hashtable.h"
-#include "match.h"
 
 namespace trevalk {
 namespace {
@@ -23,10 +24,8 @@ struct BlockerCase {
 
 TEST(BlockerTest, TakesAWinElseBlocksAWin) {
     const BlockerCase cases[] = {
-        {"WinOnTheBottomRow", "112233", 4},
-        {"WinBeforeBlock", "121212", 1},
-        {"RedWinsBeforeItBlocks", "2121217", 1},
-        {"BlockOnTheBottomRow", "11223", 4},
+        {"WinOnTheBottomRow", "112233", 4},         {"WinBeforeBlock", "121212", 1},
+        {"RedWinsBeforeItBlocks", "2121217", 1},    {"BlockOnTheBottomRow", "11223", 4},
         {"BlockAwayFromTheLastMove", "2737411", 5},
     };
     MatchOptions options;
@@ -95,8 +94,7 @@ TEST(MatchTest, ColoursAlternateGameByGame) {
         options.alternateColours = alternate;
         options.limits.level = 2;
         std::vector<std::string> asked;
-        Match match(engine, game, ui, nullptr, options,
-                    std::make_unique<RecordingOpponent>(asked));
+        Match match(engine, game, ui, nullptr, options, std::make_unique<RecordingOpponent>(asked));
         ::testing::internal::CaptureStdout();
         const MatchTally tally = match.Play();
         ::testing::internal::GetCapturedStdout();

@@ -1,10 +1,11 @@
 // The lower strength levels: reproducible games from a seed, immediate wins and blocks,
 // the book left alone, and a cancel or a move-now request during a level's search.
+#include "control/levels.h"
+
 #include <string>
 #include <vector>
 
 #include "control/computermove.h"
-#include "control/levels.h"
 #include "control_test_support.h"
 #include "settings/inifile.h"
 
@@ -12,7 +13,7 @@ namespace trevalk::testing {
 namespace {
 
 class LevelTest : public ControlTest {
-protected:
+  protected:
     // The computer plays both sides at level from the empty board to the end of the game,
     // its choices drawn from a generator seeded with seed; returns the game's moves.
     std::string SelfPlay(int level, uint32_t seed) {
@@ -90,7 +91,7 @@ TEST_F(LevelTest, ASeedPlaysTheSameGameAgain) {
 struct TacticsCase {
     const char* name;
     const char* moves;
-    int32_t column;    // the move every level from minLevel on plays
+    int32_t column;  // the move every level from minLevel on plays
     int minLevel;
 };
 TREVALK_PRINT_CASE_BY_NAME(TacticsCase)
