@@ -45,7 +45,10 @@ LevelChoice ChooseLevelMove(Engine& engine, const LevelSpec& level, LevelRandom*
     const int32_t colour = engine.pos.yellowToMove ? kYellow : kRed;
     const bool savedBook = engine.settings.bookEnabled;
     engine.settings.bookEnabled = false;
-    if (random != nullptr) engine.random.Seed((uint64_t{(*random)()} << 32) | (*random)());
+    if (random != nullptr) {
+        const uint64_t high = (*random)();
+        engine.random.Seed((high << 32) | (*random)());
+    }
 
     std::array<int32_t, 7> scores;
     scores.fill(kNoScore);
@@ -59,8 +62,14 @@ LevelChoice ChooseLevelMove(Engine& engine, const LevelSpec& level, LevelRandom*
         if (v > best) best = v;
     }
     engine.settings.bookEnabled = savedBook;
-    if (best == kNoScore) return choice;
     if (engine.flags.abortSearch && !engine.flags.moveNowRequested) return choice;
+    if (best == kNoScore) {
+        // A move-now request before the first score: any free column may be played.
+        best = 0;
+        for (int32_t c = 1; c <= 7; ++c)
+            if (engine.pos.freeRow[c] != 0) scores[c - 1] = 0;
+        if (engine.pos.moveCount >= 42) return choice;
+    }
 
     std::vector<int32_t> candidates;
     for (int32_t c = 0; c < 7; ++c)

@@ -128,25 +128,27 @@ TEST_F(LevelTest, TheBookSettingIsRestored) {
 }
 
 // A cancel during a level's search plays nothing and leaves the position as it was; a
-// move-now request plays one of the moves scored so far.
+// move-now request plays one of the moves scored so far, or any free column when the
+// request comes before the first score.
 TEST_F(LevelTest, CancelAndMoveNowDuringALevelSearch) {
-    const int level = kFullStrengthLevel - 1;
-    ASSERT_TRUE(SetupGame(engine, game, kQuietMoves));
-    const GameSnapshot before = GameSnapshot::Take(pos, game);
-    StopAtPump(200, false);
     LevelRandom random(1);
     MoveLimits levelLimits = limits;
-    levelLimits.level = level;
+    levelLimits.level = kFullStrengthLevel - 1;
     levelLimits.levelRandom = &random;
-    EXPECT_FALSE(ComputerMove(engine, ui(), levelLimits).played);
-    EXPECT_EQ(Difference(GameSnapshot::Take(pos, game), before), "");
-    EXPECT_TRUE(ui().controlsEnabled);
+    for (const long pump : {1L, 200L}) {
+        ASSERT_TRUE(SetupGame(engine, game, kQuietMoves));
+        const GameSnapshot before = GameSnapshot::Take(pos, game);
+        ui().pumpCalls = 0;
+        StopAtPump(pump, false);
+        EXPECT_FALSE(ComputerMove(engine, ui(), levelLimits).played) << pump;
+        EXPECT_EQ(Difference(GameSnapshot::Take(pos, game), before), "") << pump;
+        EXPECT_TRUE(ui().controlsEnabled);
 
-    ui().pumpCalls = 0;
-    StopAtPump(200, true);
-    const ComputerMoveResult result = ComputerMove(engine, ui(), levelLimits);
-    EXPECT_TRUE(result.played);
-    EXPECT_EQ(pos.moveCount, before.moveCount + 1);
+        ui().pumpCalls = 0;
+        StopAtPump(pump, true);
+        EXPECT_TRUE(ComputerMove(engine, ui(), levelLimits).played) << pump;
+        EXPECT_EQ(pos.moveCount, before.moveCount + 1) << pump;
+    }
 }
 
 // Without a generator a level plays its best move, the same every time.
