@@ -39,9 +39,9 @@ Commands:
   solve --loss    MOVES loss or MOVES none
   move            MOVES C VALUE DEPTH NODES MS: the column the computer plays, its
                   value, the depth reached, the nodes searched and the milliseconds
-  playout         MOVES RESULT GAME: the computer plays the side to move against a
-                  perfect opponent (the reference solver) to the end; RESULT is won,
-                  drawn or lost for the computer, GAME the moves of the whole game
+  playout         MOVES RESULT GAME: the computer plays the side to move against the
+                  opponent of --opponent (default the perfect one) to the end; RESULT is
+                  won, drawn or lost for the computer, GAME the moves of the whole game
   match           plays --games N games from the empty board against the opponent of
                   --opponent, the computer with the colour of --computer yellow|red
                   (with --colours alternate: in the odd games; the even games swap);
