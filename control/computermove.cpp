@@ -564,18 +564,31 @@ ComputerMoveResult ComputerMove(Engine& engine, SearchUi& ui, const MoveLimits& 
     if (engine.pos.moveCount >= 42) return result;
     BeginMove(engine, ui, limits, clock);
     const int32_t colour = engine.pos.yellowToMove ? kYellow : kRed;
-    int32_t column = RootTactics(engine, ui, colour, result.value);
-    if (column < 0) column = BookMove(engine, ui, result.value);
-    if (column < 0) {
-        const std::optional<int32_t> searched =
-            SearchMove(engine, ui, limits, clock, prover, colour, result);
-        if (!searched) {
+    int32_t column = -1;
+    if (const LevelSpec& level = LevelOf(limits.level); !level.fullStrength) {
+        const LevelChoice choice = ChooseLevelMove(engine, level, limits.levelRandom);
+        if (choice.column < 0) {
             EndCancelled(engine, ui);
             return result;
         }
-        column = *searched;
-    } else {
+        column = choice.column;
+        result.value = choice.value;
+        result.depth = choice.depth;
         result.nodes = engine.search.nodeCount;
+    } else {
+        column = RootTactics(engine, ui, colour, result.value);
+        if (column < 0) column = BookMove(engine, ui, result.value);
+        if (column < 0) {
+            const std::optional<int32_t> searched =
+                SearchMove(engine, ui, limits, clock, prover, colour, result);
+            if (!searched) {
+                EndCancelled(engine, ui);
+                return result;
+            }
+            column = *searched;
+        } else {
+            result.nodes = engine.search.nodeCount;
+        }
     }
     result.column = EndMove(engine, ui, column) + 1;
     result.played = true;

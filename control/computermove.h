@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "control/levels.h"
 #include "control/proof.h"
 #include "control/searchui.h"
 #include "control/stopwatch.h"
@@ -31,6 +32,10 @@ struct MoveLimits {
     bool noLimit = false;  // only a cancel or a move-now request ends the search
     // The computer plays both sides: the board keeps its cursor while it thinks.
     bool computerPlaysBothSides = false;
+    // The playing strength (levels.h); a lower level ignores the time and the prover and
+    // draws its choices from levelRandom, which the caller owns.
+    int level = kFullStrengthLevel;
+    LevelRandom* levelRandom = nullptr;
 };
 
 // Chooses the move of the side to move in the engine's position and returns its column;
