@@ -23,7 +23,7 @@ struct ComputerMoveResult {
     // The root proofs decided the position: the search chose among the moves of the best
     // proven result, and value is that result (see RootProof::ValueOf).
     bool proven = false;
-    uint32_t proofMilliseconds = 0;  // time the root proofs took
+    uint32_t proofMilliseconds = 0;  // time the root proofs took within their share
 };
 
 // The time the computer may use for a move, and how it shows that it thinks.

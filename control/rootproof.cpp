@@ -155,10 +155,8 @@ bool RootProofRun::GoOnBeside(Clock::time_point deadline) {
     besideDone_ = false;
     besideProof_ = proof_;
     beside_ = std::thread([this, deadline] {
-        const Clock::time_point start = Clock::now();
         ProveOpenColumns(besideProof_, *position_, *prover_, useDatabase_, deadline,
                          [this] { return stopBeside_.load(); }, prover_->Threads() - 1);
-        besideProof_.milliseconds += MillisecondsSince(start);
         besideDone_ = true;
     });
     return true;

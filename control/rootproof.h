@@ -31,7 +31,9 @@ struct RootProof {
     // a win, the larger the sooner; 0 a draw; negative a loss, the smaller the sooner).
     ColumnScores exact{};
     int pieces = 0;             // pieces on the board
-    uint32_t milliseconds = 0;  // time the proofs took
+    // Time the proofs took within their share of the time per move, on the search's
+    // clock (not counting those that went on beside the search on another core).
+    uint32_t milliseconds = 0;
 
     // The value on the search's scale of an allowed column of a restricted proof:
     // 1001 - 2N for a win with the side's N-th disc from here, 2N - 1000 for a loss to the
