@@ -209,8 +209,8 @@ void BoardView::DropDisc(int c, int r, Disc disc) {
     fallRow_ = r;
     fallDisc_ = disc;
     RefreshCell(c, r);
-    // From just above the board down to the cell: the time of a fall under gravity.
-    fall_->setStartValue(-s);
+    // From half a cell above the board down to the cell: the time of a fall under gravity.
+    fall_->setStartValue(-s / 2);
     fall_->setEndValue(r * s);
     fall_->setDuration(static_cast<int>(std::lround(fallMs_ * std::sqrt((r + 1.0) / kRows))));
     fallLayer_->show();
