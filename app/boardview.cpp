@@ -156,11 +156,20 @@ BoardView::BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight
     fallLayer_->setGeometry(3, 3, kColumns * s - 1, kRows * s - 1);
     fallLayer_->hide();
     fall_->setEasingCurve(QEasingCurve::InQuad);
-    connect(fall_, &QVariantAnimation::valueChanged, fallLayer_,
-            [this] { fallLayer_->update(); });
+    // Each step repaints the falling disc's column only.
+    connect(fall_, &QVariantAnimation::valueChanged, fallLayer_, [this] {
+        const int s = kBoardWidth / kColumns;
+        fallLayer_->update(fallColumn_ * s, 0, s, fallLayer_->height());
+    });
     connect(fall_, &QVariantAnimation::finished, this, &BoardView::FinishFall);
 
     resize(kBoardWidth + 1, kBoardHeight + 1 + columnButtons_[0]->height());
+}
+
+BoardView::~BoardView() {
+    // The layer goes before the animation: a fall ended now draws nothing more.
+    fall_->disconnect(this);
+    fall_->stop();
 }
 
 PictureLabel* BoardView::Cell(int c, int r) const { return cells_[Index(c, r)]; }

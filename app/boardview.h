@@ -45,6 +45,7 @@ public:
 
     // sideToMove: the picture elsewhere in the window that shows whose move it is.
     BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight);
+    ~BoardView() override;
 
     void SetPictures(const BoardPictures& pictures);
     const BoardPictures& Pictures() const { return pictures_; }
