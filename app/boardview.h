@@ -1,6 +1,8 @@
 // The board of the main window: the framed board with its 42 cells, the seven column
-// buttons below it and the side-to-move picture. It draws the discs it is given and
-// reports clicks on cells and column buttons; it knows nothing of the game's rules.
+// buttons below it and the side-to-move picture. It draws the discs it is given, the
+// marks over them (the last disc, the line of four), a disc falling into place and, in
+// high contrast, a symbol on every disc; it reports clicks on cells and column buttons and
+// knows nothing of the game's rules.
 #pragma once
 
 #include <QPixmap>
@@ -9,9 +11,11 @@
 
 class QFrame;
 class QPushButton;
+class QVariantAnimation;
 
 namespace trevalk {
 
+class BoardCell;
 class PictureLabel;
 struct Position;
 
@@ -26,34 +30,66 @@ class BoardView : public QWidget {
 public:
     enum class Disc { None, Red, Yellow };
     // What is drawn over a cell's disc. The win blink hides the discs of the line of
-    // four in turns; every mark a cell can carry is drawn in RefreshCell.
-    enum class CellMark { None, Hidden };
+    // four in turns and leaves them marked as WinLine; every mark a cell can carry is
+    // drawn in RefreshCell.
+    enum class CellMark { None, Hidden, WinLine };
 
     static constexpr int kColumns = 7;
     static constexpr int kRows = 6;
     // The board panel's size; the column buttons sit one pixel below it.
     static constexpr int kBoardWidth = 355;
     static constexpr int kBoardHeight = 305;
+    // A disc dropped into the bottom row falls this long; one landing higher up falls
+    // for a shorter time, as under gravity.
+    static constexpr int kFallMs = 150;
 
     // sideToMove: the picture elsewhere in the window that shows whose move it is.
     BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight);
+    ~BoardView() override;
 
     void SetPictures(const BoardPictures& pictures);
     const BoardPictures& Pictures() const { return pictures_; }
 
-    // Empties every cell and takes every mark away.
+    // Empties every cell and takes every mark away, the last disc's too.
     void Clear();
-    // Draws the 42 cells from the board of pos (columns and rows 1..7, 1..6).
+    // Draws the 42 cells from the board of pos (columns and rows 1..7, 1..6) without
+    // marks.
     void ShowPosition(const Position& pos);
-    // Column c 0..6, row r 0..5 from the top.
+    // Column c 0..6, row r 0..5 from the top. A fall under way ends first.
     void SetDisc(int c, int r, Disc disc);
+    // SetDisc for a disc just played: with falling discs on (and the board on the
+    // screen) a picture of it falls down the column to (c, r) for a moment. The cell
+    // holds the disc at once; the fall only draws.
+    void DropDisc(int c, int r, Disc disc);
+    // Ends a fall under way: the disc is drawn in its cell.
+    void FinishFall();
+    bool Falling() const { return fallColumn_ >= 0; }
     void SetCellMark(int c, int r, CellMark mark);
+    CellMark Mark(int c, int r) const { return marks_[Index(c, r)]; }
+    // Takes every cell mark away (not the last disc's).
+    void ClearCellMarks();
+    // Marks the disc on (c, r) as the last one played; c < 0: no disc is marked.
+    void SetLastDisc(int c, int r);
+    // The marked cell as (column, row), (-1, -1) when none.
+    std::array<int, 2> LastDisc() const { return lastDisc_; }
     void ShowSideToMove(bool yellow);
     void SetColumnButtonHeight(int height);
     void SetCursorShape(Qt::CursorShape shape);
 
-    // For the tests: the widgets as drawn.
-    PictureLabel* Cell(int c, int r) const { return cells_[Index(c, r)]; }
+    // The board's options; the window sets them from its settings file.
+    void SetFallingDiscs(bool on);
+    bool FallingDiscs() const { return fallingDiscs_; }
+    // The time of a fall into the bottom row, kFallMs unless changed (the tests stretch
+    // it to interrupt a fall at leisure).
+    void SetFallTime(int milliseconds) { fallMs_ = milliseconds; }
+    // Draws a symbol on every disc (a cross on red, a ring on yellow) and on the
+    // side-to-move picture, so that the colours need not be told apart.
+    void SetHighContrast(bool on);
+    bool HighContrast() const { return highContrast_; }
+
+    // For the tests: the widgets as drawn. A cell's Picture() is the shared picture of
+    // its disc; the marks, the symbols and a fall are drawn over it.
+    PictureLabel* Cell(int c, int r) const;
     QPushButton* ColumnButton(int c) const { return columnButtons_[static_cast<size_t>(c)]; }
     PictureLabel* SideToMovePicture() const { return sideToMove_; }
     QFrame* BoardPanel() const { return board_; }
@@ -65,14 +101,33 @@ signals:
 private:
     static size_t Index(int c, int r) { return static_cast<size_t>(c * kRows + r); }
     void RefreshCell(int c, int r);
+    void PaintFall(QWidget* layer);
+    // The side-to-move pictures with their high-contrast symbols, drawn once per set
+    // of pictures.
+    void MakeSymbolPictures();
 
     QFrame* board_;
     PictureLabel* sideToMove_;
+    bool sideToMoveYellow_ = false;
     BoardPictures pictures_;
-    std::array<PictureLabel*, kColumns * kRows> cells_{};
+    QPixmap symbolSmallRed_, symbolSmallYellow_;
+    std::array<BoardCell*, kColumns * kRows> cells_{};
     std::array<Disc, kColumns * kRows> discs_{};
     std::array<CellMark, kColumns * kRows> marks_{};
     std::array<QPushButton*, kColumns> columnButtons_{};
+    std::array<int, 2> lastDisc_{-1, -1};
+    // Both off until the window sets them from its settings.
+    bool fallingDiscs_ = false;
+    bool highContrast_ = false;
+    int fallMs_ = kFallMs;
+
+    // The disc falling into (fallColumn_, fallRow_), drawn on a layer over the cells;
+    // its cell shows empty meanwhile.
+    QWidget* fallLayer_;
+    QVariantAnimation* fall_;
+    int fallColumn_ = -1;
+    int fallRow_ = -1;
+    Disc fallDisc_ = Disc::None;
 };
 
 }  // namespace trevalk

@@ -79,8 +79,10 @@ void Tmainform::PlayMove(int32_t column, int32_t row) {
         game_.gameOver ? MoveOutcome::Refused : RecordMove(engine_, game_, column, row);
     if (outcome == MoveOutcome::Refused) return;
     ++gameChanges_;
-    boardView_->SetDisc(column, row, yellowMoves ? BoardView::Disc::Yellow : BoardView::Disc::Red);
+    boardView_->DropDisc(column, row,
+                         yellowMoves ? BoardView::Disc::Yellow : BoardView::Disc::Red);
     ShowSideToMove();
+    ShowGameMarks();
     if (outcome == MoveOutcome::FourInRow) {
         blinkVisible_ = false;
         boardView_->SetCursorShape(Qt::ArrowCursor);
@@ -112,7 +114,26 @@ void Tmainform::ClearBoardView() {
     boardView_->Clear();
 }
 
-void Tmainform::ShowBoard() { boardView_->ShowPosition(engine_.pos); }
+void Tmainform::ShowBoard() {
+    boardView_->ShowPosition(engine_.pos);
+    ShowGameMarks();
+}
+
+void Tmainform::ShowGameMarks() {
+    const int32_t moves = engine_.pos.moveCount;
+    if (moves > 0) {
+        boardView_->SetLastDisc(static_cast<int>(game_.moveList[moves - 1][0]) - 1,
+                                static_cast<int>(game_.moveList[moves - 1][1]) - 1);
+    } else {
+        boardView_->SetLastDisc(-1, -1);
+    }
+    // The blink draws the line itself until it ends.
+    if (WinBlinkRunning()) return;
+    boardView_->ClearCellMarks();
+    if (game_.gameOver)
+        for (const auto& square : game_.winLine)
+            boardView_->SetCellMark(square[0] - 1, square[1] - 1, BoardView::CellMark::WinLine);
+}
 
 void Tmainform::ClearMoveList() { std::memset(game_.moveList, 0, sizeof game_.moveList); }
 
@@ -135,6 +156,7 @@ void Tmainform::timeWinTimer() {
         if (++blinkCount_ > 3) {
             blinkCount_ = 0;
             timeWin_->stop();
+            ShowGameMarks();  // the line of four stays marked
             // A computation that started meanwhile keeps the take-back disabled.
             if (!engine_.flags.computerThinking) {
                 miBack->setEnabled(true);
@@ -171,6 +193,7 @@ void Tmainform::miBackClick() {
     ++gameChanges_;
     boardView_->SetDisc(static_cast<int>(column) - 1, static_cast<int>(row) - 1,
                         BoardView::Disc::None);
+    ShowGameMarks();
     boardView_->SetCursorShape(Qt::CrossCursor);
     ShowSideToMove();
     SetStatusText(Text("_moveback"));

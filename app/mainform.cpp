@@ -126,8 +126,8 @@ constexpr ControlEntry kControls[] = {
 };
 
 // Menus and items. A "menu" entry opens a submenu; "-" is a separator. The items of the
-// settings (book, saving at the end, exact rating, table size) get their marks from the
-// settings file at the first showing; its reader holds their defaults.
+// settings (book, saving at the end, exact rating, table size, the board's look) get
+// their marks from the settings file at the first showing; its reader holds their defaults.
 enum class MenuKind { Menu, Item, Check, Radio, Separator };
 struct MenuEntry {
     const char* name;
@@ -168,6 +168,9 @@ constexpr MenuEntry kMenus[] = {
     {"miSelect", "miOptions", MenuKind::Menu, "Sel", 0, false},
     {"miBook", "miOptions", MenuKind::Check, "&Buch", 0, false},
     {"miLang", "miOptions", MenuKind::Menu, "S&prache", 0, false},
+    // The board's look.
+    {"miFallingDiscs", "miOptions", MenuKind::Check, "&fallende Steine", 0, false},
+    {"miHighContrast", "miOptions", MenuKind::Check, "hoher &Kontrast", 0, false},
     {"", "miOptions", MenuKind::Separator, "", 0, false},
     {"miSaveSettings", "miOptions", MenuKind::Item, "Einstellungen &speichern", 0, false},
     {"miSaveOnExit", "miOptions", MenuKind::Check, "beim &Beenden speichern", 0, false},
@@ -515,6 +518,8 @@ void Tmainform::ConnectHandlers() {
     onItem("miTheoretic", &Tmainform::miTheoreticClick);
     onItem("miDelHash", &Tmainform::miDelHashClick);
     onItem("miInfo", &Tmainform::miInfoClick);
+    onItem("miFallingDiscs", &Tmainform::miFallingDiscsClick);
+    onItem("miHighContrast", &Tmainform::miHighContrastClick);
     for (const char* name : {"miSpRe", "miReSp", "miSpSp", "miReRe"}) {
         QAction* item = Item(name);
         connect(item, &QAction::triggered, this, [this, item] { miGegnerClick(item); });
@@ -587,6 +592,10 @@ void Tmainform::LoadSettings() {
     engine_.settings.memTestEnabled = stored.memTest;
     Item("miBook")->setChecked(engine_.settings.bookEnabled);
     Item("miExact")->setChecked(stored.exactScores);
+    Item("miFallingDiscs")->setChecked(stored.fallingDiscs);
+    Item("miHighContrast")->setChecked(stored.highContrast);
+    boardView_->SetFallingDiscs(stored.fallingDiscs);
+    boardView_->SetHighContrast(stored.highContrast);
     {
         // A language that lang.cfg lacks would show "????" everywhere: its texts come
         // from Deutsch instead, and the menu marks that language.
@@ -617,6 +626,8 @@ void Tmainform::SaveSettings() {
     stored.book = engine_.settings.bookEnabled;
     stored.saveOnExit = Item("miSaveOnExit")->isChecked();
     stored.exactScores = Item("miExact")->isChecked();
+    stored.fallingDiscs = boardView_->FallingDiscs();
+    stored.highContrast = boardView_->HighContrast();
     stored.hashIndex = engine_.settings.hashIndex;
     stored.selectivity = engine_.settings.selectivity;
     stored.language = languageName;
@@ -666,6 +677,15 @@ void Tmainform::LoadLanguage(const std::string& name) {
                 button->setText(text);
             }
         }
+    }
+    // The board's option items have their own block of keys.
+    for (const ControlKey& key : kBoardOptionKeys) {
+        const std::string keyName = ControlKeyName(key);
+        const std::string missing(kMissingText);
+        std::string text = file.ReadString(name, keyName, missing);
+        if (text == missing) text = file.ReadString("Deutsch", keyName, missing);
+        const std::string control(key.control);
+        Item(control.c_str())->setText(QString::fromStdString(text));
     }
     Item("miHashSize")->setText(
         QString::fromStdString(HashSizeCaption(Text("_hashsize"), engine_.tt.hashSize)));
@@ -747,6 +767,16 @@ void Tmainform::BuildLanguageMenu() {
         connect(item, &QAction::triggered, this, [this, item] { miSpracheOnClick(item); });
         ProcessMessages();
     }
+}
+
+void Tmainform::miFallingDiscsClick() {
+    FocusKeyInput();
+    boardView_->SetFallingDiscs(Item("miFallingDiscs")->isChecked());
+}
+
+void Tmainform::miHighContrastClick() {
+    FocusKeyInput();
+    boardView_->SetHighContrast(Item("miHighContrast")->isChecked());
 }
 
 void Tmainform::miSpracheOnClick(QAction* item) {

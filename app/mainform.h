@@ -129,6 +129,9 @@ public:
     void LoadLanguage(const std::string& name);
     void miSpracheOnClick(QAction* item);
     void miSelClick(QAction* item);
+    // The board's look: a disc played falls into place; symbols on the discs.
+    void miFallingDiscsClick();
+    void miHighContrastClick();
     void miSaveSettingsClick() { SaveSettings(); }
     void miHelpClick();               // miHelp and btnHelp: the contents
     void ShowHelpTopic(const QString& topic);
@@ -150,6 +153,8 @@ public:
     void ClearBoardView();
     // Draws every cell from the engine's board.
     void ShowBoard();
+    // Marks the last disc of the game and, once the win blink is over, its line of four.
+    void ShowGameMarks();
     void ClearMoveList();
     void LogGame(char mark);
 

@@ -87,6 +87,8 @@ void Tmainform::OpenPositionFile(const QString& name) {
         ReplayPositionFile(engine_.pos, game_,
                            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
                            [this](int32_t c, int32_t r) { PlayMove(c, r); });
+    // A loaded game is shown at once, without a disc falling.
+    boardView_->FinishFall();
     if (valid) {
         SetStatusText(Text("_loaded"));
         return;

@@ -52,6 +52,12 @@ inline constexpr std::array<ControlKey, 50> kControlKeys = {{
     {"miExact", ControlText::Caption},         {"miSelect", ControlText::Hint},
 }};
 
+// The captions of the board's option items, read by the window from their own block of
+// each language section (Deutsch stands in for a language that lacks one).
+inline constexpr std::array<ControlKey, 2> kBoardOptionKeys = {{
+    {"miFallingDiscs", ControlText::Caption},  {"miHighContrast", ControlText::Caption},
+}};
+
 // The key of a control text: "lblOnMoveCaption", "btnNewHint", ...
 std::string ControlKeyName(const ControlKey& key);
 

@@ -28,6 +28,9 @@ StoredSettings ReadSettings(const IniFile& file) {
     s.selectivity = std::clamp(file.ReadInteger("Allgemein", "Selektiv", s.selectivity),
                                kMinSelectivity, kMaxSelectivity);
     s.exactScores = file.ReadBool("Allgemein", "Exakt", s.exactScores);
+    // The board's look.
+    s.fallingDiscs = file.ReadBool("Allgemein", "FallendeSteine", s.fallingDiscs);
+    s.highContrast = file.ReadBool("Allgemein", "HoherKontrast", s.highContrast);
     return s;
 }
 
@@ -61,6 +64,9 @@ void WriteSettings(IniFile& file, const StoredSettings& s) {
     file.WriteInteger("Allgemein", "Selektiv", s.selectivity);
     file.WriteString("Allgemein", "Sprache", s.language);
     file.WriteBool("Allgemein", "Exakt", s.exactScores);
+    // The board's look.
+    file.WriteBool("Allgemein", "FallendeSteine", s.fallingDiscs);
+    file.WriteBool("Allgemein", "HoherKontrast", s.highContrast);
 }
 
 int32_t EffectiveHashIndex(int32_t stored, int32_t fallback) {

@@ -29,6 +29,9 @@ struct StoredSettings {
     std::string language = "Deutsch";
     int32_t selectivity = 0;    // kMinSelectivity..kMaxSelectivity
     bool exactScores = false;   // "Exakt": the rating shows each column's exact result
+    // The board's look.
+    bool fallingDiscs = true;   // "FallendeSteine": a disc played falls into place
+    bool highContrast = false;  // "HoherKontrast": symbols on the discs as well as colours
 };
 
 // Reads path; a missing or unreadable file, section or key, or a number that cannot be

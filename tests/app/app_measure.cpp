@@ -5,6 +5,8 @@
 //   speed        nodes per second of the bench positions searched with the window's event
 //                pump installed, against the same searches without a pump (as
 //                trevalk-bench runs them)
+//   fall         processor time of the window's thread for drawing one falling disc: what
+//                a search running meanwhile gives up at most
 // Usage: app_measure [--grab FILE]   (--grab also saves a picture of the window with a
 //                                      game in progress)
 #include <QApplication>
@@ -12,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
+#include <QVariantAnimation>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -20,10 +24,12 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "benchset.h"
 #include "engine/board.h"
 #include "engine/hashtable.h"
+#include "app/boardview.h"
 #include "app/mainform.h"
 #include "settings/messagetable.h"
 #include "engine/random.h"
@@ -37,6 +43,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
 // Milliseconds since this process started, from /proc.
 double MsSinceProcessStart() {
@@ -161,6 +173,36 @@ int main(int argc, char** argv) {
     std::printf("speed: with / without = %.1f %% (%.1f %% per processor second)\n",
                 100.0 * (with.nodes / with.seconds) / (without.nodes / without.seconds),
                 100.0 * (with.nodes / with.cpuSeconds) / (without.nodes / without.cpuSeconds));
+
+    // Falling discs: the discs of a two-persons game dropped with the falls on and off in
+    // turns, the thread's processor time counted from the click to the end of the fall.
+    {
+        form->Item("miSpSp")->trigger();
+        form->btnNewClick();
+        BoardView* board = form->Board();
+        int frames = 0;
+        QObject::connect(board->findChild<QVariantAnimation*>(),
+                         &QVariantAnimation::valueChanged, [&frames] { ++frames; });
+        std::vector<double> cpu[2];  // [0] falls off, [1] on
+        const std::string game = "444444333333555555";  // bottom to top
+        for (size_t i = 0; i < game.size(); ++i) {
+            const bool on = i % 2 == 0;
+            board->SetFallingDiscs(on);
+            const double before = ThreadCpuMs();
+            form->btnNumbersClick(game[i] - '1');
+            while (board->Falling())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents();  // the cell's own repaint, in both cases
+            cpu[on].push_back(ThreadCpuMs() - before);
+        }
+        for (auto& times : cpu) std::sort(times.begin(), times.end());
+        const double off = cpu[0][cpu[0].size() / 2];
+        const double on = cpu[1][cpu[1].size() / 2];
+        std::printf("fall: median %.2f ms of processor time per move with the fall "
+                    "(%.1f frames), %.2f ms without: %.2f ms per fall (%zu moves each)\n",
+                    on, static_cast<double>(frames) / static_cast<double>(cpu[1].size()), off,
+                    on - off, cpu[1].size());
+    }
 
     if (argc == 3 && std::strcmp(argv[1], "--grab") == 0) {
         // A game in progress: a few moves, the computer's answer and its figures.

@@ -48,9 +48,10 @@ function(cell_colour image c r out)
   list(GET size 0 width)
   list(GET size 1 height)
   # The window's client area is 466 x 383 logical pixels below the menu bar; the board
-  # cells are 49 pixels wide, 50 apart, the first one's centre at (29, 63).
+  # cells are 49 pixels wide, 50 apart, the first one's centre at (29, 63). The colour is
+  # read 12 pixels left of the centre, beside the mark of the last disc.
   math(EXPR scale "${width} / 466")
-  math(EXPR x "(29 + 50 * ${c}) * ${scale}")
+  math(EXPR x "(17 + 50 * ${c}) * ${scale}")
   math(EXPR y "${height} - (383 - 63 - 50 * ${r}) * ${scale}")
   execute_process(COMMAND ${CONVERT} ${image} -format
     "%[fx:int(255*p{${x},${y}}.r+0.5)] %[fx:int(255*p{${x},${y}}.g+0.5)] %[fx:int(255*p{${x},${y}}.b+0.5)]"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 
 #include "settings/inifile.h"
 #include "settings/langfile.h"
@@ -78,9 +79,11 @@ TEST_F(LangFileTest, DeliveredFileHasEveryKeyInBothLanguages) {
     for (const char* language : {"Deutsch", "English"}) {
         for (const std::string_view key : kMessageKeys)
             EXPECT_TRUE(ini.Find(language, key)) << language << " lacks " << key;
-        for (const ControlKey& key : kControlKeys)
-            EXPECT_TRUE(ini.Find(language, ControlKeyName(key)))
-                << language << " lacks " << ControlKeyName(key);
+        for (const auto& keys : {std::span<const ControlKey>(kControlKeys),
+                                 std::span<const ControlKey>(kBoardOptionKeys)})
+            for (const ControlKey& key : keys)
+                EXPECT_TRUE(ini.Find(language, ControlKeyName(key)))
+                    << language << " lacks " << ControlKeyName(key);
     }
     LoadLanguageTexts(ini, "Deutsch");
     EXPECT_EQ(MessageText("_newgame"), "Neues Spiel");
