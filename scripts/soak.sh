@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Soak run under AddressSanitizer and UndefinedBehaviorSanitizer (not part of ./test.sh):
 #   1. trevalk-cli match: GAMES games (default 1000) at 0.02 s per move against OPPONENT
-#      (default perfect; engine, a second engine at full strength, plays much faster
-#      games under the sanitizers); the resident memory is sampled every 10 s from /proc.
+#      (default engine, a second engine at full strength: fast games under the
+#      sanitizers; perfect, the exact solver, takes hours there), colours alternating;
+#      the resident memory is sampled every 10 s from /proc. The sanitizer keeps freed
+#      blocks in a quarantine (256 MB by default) that the resident memory would show as
+#      growth: the match runs with a 16 MB quarantine, so that growth after it is full is
+#      the program's own.
 #   2. the window's computer-against-computer mode on the offscreen platform for MINUTES
 #      minutes (default 10) at 0.02 s per move; app_soak prints the heap in use (from the
 #      sanitizer's allocator) after the first game and at the end.
 # Both run at the same time. Exits non-zero when a sanitizer reported anything or a part
-# failed. Usage: scripts/soak.sh [GAMES] [MINUTES]   (logs in build-asan/soak/)
+# failed. Usage: scripts/soak.sh [GAMES] [MINUTES] [OPPONENT]   (logs in build-asan/soak/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 games=${1:-1000}
 minutes=${2:-10}
-opponent=${3:-perfect}
+opponent=${3:-engine}
 build=build-asan
 log=$build/soak
 
@@ -30,7 +34,8 @@ echo "== window: computer against computer for $minutes minutes"
 window=$!
 
 echo "== trevalk-cli match: $games games at 0.02 s per move against $opponent"
-"$build/bin/trevalk-cli" match --games "$games" --time 0.02 --opponent "$opponent" \
+ASAN_OPTIONS=$ASAN_OPTIONS:quarantine_size_mb=16 \
+    "$build/bin/trevalk-cli" match --games "$games" --time 0.02 --opponent "$opponent" \
     --colours alternate >"$log/match.out" 2>"$log/match.err" &
 match=$!
 : >"$log/match.memory"
@@ -43,8 +48,8 @@ done
 status=0
 wait "$match" || status=$?
 echo "match exit status $status; $(tail -n 1 "$log/match.out")"
-echo "match memory: first and last samples after the first game:"
-awk '$3 > 0' "$log/match.memory" | sed -n '1p;$p'
+echo "match memory: first, middle and last samples after the first game:"
+awk '$3 > 0' "$log/match.memory" | awk '{ line[NR] = $0 } END { if (NR) print line[1] "\n" line[int((NR + 1) / 2)] "\n" line[NR] }'
 wait "$window" || status=$?
 echo "window exit status $status"
 cat "$log/window.out"
