@@ -532,8 +532,18 @@ ComputerMoveResult ComputerMove(Engine& engine, SearchUi& ui, const MoveLimits& 
         return result;
     BeginMove(engine, ui);
     const int32_t colour = engine.pos.yellowToMove ? kYellow : kRed;
-    int32_t column = RootTactics(engine, ui, colour, result.value);
-    if (column < 0) {
+    int32_t column = -1;
+    if (const LevelSpec& level = LevelOf(limits.level); !level.fullStrength) {
+        const LevelChoice choice = ChooseLevelMove(engine, level, limits.levelRandom);
+        if (choice.column < 0) {
+            EndCancelled(engine, ui);
+            return result;
+        }
+        column = choice.column;
+        result.value = choice.value;
+        result.depth = choice.depth;
+        result.nodes = engine.search.nodeCount;
+    } else if (column = RootTactics(engine, ui, colour, result.value); column < 0) {
         const bool savedBook = engine.settings.bookEnabled;
         const TimeBudget budget(limits);
         const HardStop hardStop(engine, budget);

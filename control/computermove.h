@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "control/levels.h"
 #include "control/proof.h"
 #include "control/searchui.h"
 
@@ -28,6 +29,10 @@ struct ComputerMoveResult {
 struct MoveLimits {
     uint64_t timePerMoveMs = 10000;
     bool noLimit = false;  // only a cancel or a move-now request ends the search
+    // The playing strength (levels.h); a lower level ignores the time and the prover and
+    // draws its choices from levelRandom, which the caller owns.
+    int level = kFullStrengthLevel;
+    LevelRandom* levelRandom = nullptr;
 };
 
 // Chooses and plays the move of the side to move in the game position through

@@ -33,11 +33,18 @@ bool FindFourInRow(const Position& pos, GameRecord& game, int32_t value) {
     return false;
 }
 
-MoveOutcome RecordMove(Engine& engine, GameRecord& game, int32_t c, int32_t r) {
-    Position& pos = engine.pos;
+namespace {
+
+MoveOutcome RecordOn(Position& pos, GameRecord& game, int32_t c, int32_t r) {
     if (game.gameOver || pos.moveCount >= 42) return MoveOutcome::Refused;
-    game.moveList[pos.moveCount][0] = static_cast<uint32_t>(c + 1);
-    game.moveList[pos.moveCount][1] = static_cast<uint32_t>(r + 1);
+    const int32_t ply = pos.moveCount;
+    game.moveList[ply][0] = static_cast<uint32_t>(c + 1);
+    game.moveList[ply][1] = static_cast<uint32_t>(r + 1);
+    if (ply >= game.recordLength || game.recordColumns[ply] != c + 1) {
+        // A different move: the taken-back moves after it are no longer the game.
+        game.recordColumns[ply] = static_cast<uint8_t>(c + 1);
+        game.recordLength = ply + 1;
+    }
     ++pos.moveCount;
     const int32_t value = pos.yellowToMove ? kYellow : kRed;
     pos.freeRow[c + 1] = r + 1;  // the square the piece lands on
@@ -51,6 +58,26 @@ MoveOutcome RecordMove(Engine& engine, GameRecord& game, int32_t c, int32_t r) {
     }
     pos.yellowToMove = !pos.yellowToMove;
     return outcome;
+}
+
+// Plays moves on pos (an empty board) through the game rules; stops at the first move
+// that breaks them.
+MoveStringProblem ReplayMoves(Position& pos, GameRecord& game, std::string_view moves) {
+    for (const char m : moves)
+        if (m < '1' || m > '7') return MoveStringProblem::BadCharacter;
+    for (const char m : moves) {
+        if (game.gameOver) return MoveStringProblem::MoveAfterFour;
+        const int32_t r = LandingRow(pos, m - '1');
+        if (r < 0) return MoveStringProblem::FullColumn;
+        RecordOn(pos, game, m - '1', r);
+    }
+    return MoveStringProblem::None;
+}
+
+}  // namespace
+
+MoveOutcome RecordMove(Engine& engine, GameRecord& game, int32_t c, int32_t r) {
+    return RecordOn(engine.pos, game, c, r);
 }
 
 bool TakeBackMove(Engine& engine, GameRecord& game) {
@@ -72,6 +99,18 @@ bool TakeBackMove(Engine& engine, GameRecord& game) {
     return true;
 }
 
+bool CanRedo(const Position& pos, const GameRecord& game) {
+    return pos.moveCount < game.recordLength;
+}
+
+MoveOutcome RedoMove(Engine& engine, GameRecord& game) {
+    if (!CanRedo(engine.pos, game)) return MoveOutcome::Refused;
+    const int32_t c = game.recordColumns[engine.pos.moveCount] - 1;
+    const int32_t r = LandingRow(engine.pos, c);
+    if (r < 0) return MoveOutcome::Refused;
+    return RecordMove(engine, game, c, r);
+}
+
 void NewGameRecord(Engine& engine, GameRecord& game) {
     ClearBoard(engine.pos);
     game = GameRecord{};
@@ -80,14 +119,9 @@ void NewGameRecord(Engine& engine, GameRecord& game) {
 
 bool SetupGame(Engine& engine, GameRecord& game, const std::string& moves) {
     NewGameRecord(engine, game);
-    for (const char m : moves) {
-        const int32_t c = m - '1';
-        const int32_t r = (m >= '1' && m <= '7') ? LandingRow(engine.pos, c) : -1;
-        if (r < 0 || game.gameOver) {
-            NewGameRecord(engine, game);
-            return false;
-        }
-        RecordMove(engine, game, c, r);
+    if (ReplayMoves(engine.pos, game, moves) != MoveStringProblem::None) {
+        NewGameRecord(engine, game);
+        return false;
     }
     InitSearchTables(engine);
     return true;
@@ -99,6 +133,43 @@ std::string GameLogLine(const GameRecord& game, char mark) {
         line += static_cast<char>('0' + game.moveList[i][0]);
     line += mark;
     return line;
+}
+
+std::string MoveString(const Position& pos, const GameRecord& game) {
+    std::string moves;
+    for (int i = 0; i < pos.moveCount && i < 42; ++i)
+        moves += static_cast<char>('0' + game.moveList[i][0]);
+    return moves;
+}
+
+const char* MoveStringProblemKey(MoveStringProblem problem) {
+    switch (problem) {
+        case MoveStringProblem::None: return "";
+        case MoveStringProblem::Empty: return "MoveStringEmpty";
+        case MoveStringProblem::BadCharacter: return "MoveStringBadCharacter";
+        case MoveStringProblem::FullColumn: return "MoveStringFullColumn";
+        case MoveStringProblem::MoveAfterFour: return "MoveStringAfterFour";
+        case MoveStringProblem::FourOnBoard: return "MoveStringWon";
+        case MoveStringProblem::FullBoard: return "MoveStringFullBoard";
+    }
+    return "";
+}
+
+MoveStringProblem SetUpMoveString(Engine& engine, GameRecord& game, std::string_view moves) {
+    if (moves.empty()) return MoveStringProblem::Empty;
+    Position pos = engine.pos;
+    ClearBoard(pos);
+    GameRecord record{};
+    MoveStringProblem problem = ReplayMoves(pos, record, moves);
+    if (problem == MoveStringProblem::None && record.gameOver)
+        problem = MoveStringProblem::FourOnBoard;
+    else if (problem == MoveStringProblem::None && pos.moveCount >= 42)
+        problem = MoveStringProblem::FullBoard;
+    if (problem != MoveStringProblem::None) return problem;
+    engine.pos = pos;
+    game = record;
+    InitSearchTables(engine);
+    return MoveStringProblem::None;
 }
 
 }  // namespace trevalk

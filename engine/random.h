@@ -17,6 +17,8 @@ public:
         return static_cast<int32_t>(state_ >> 33);
     }
     void Reset() { state_ = kStartState; }
+    // Continues from a state of the caller's choosing (a level's reproducible noise).
+    void Seed(uint64_t seed) { state_ = seed; }
 
 private:
     static constexpr uint64_t kStartState = 0x853C49E6748FEA9BULL;

@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!moves.empty() && moves.back() == '\r') moves.remove_suffix(1);
         moves = moves.substr(0, moves.find_first_of(" \t"));
         const trevalk::solver::ParseResult parsed = trevalk::solver::ParseMoves(moves);
-        if (input.problem.empty() != parsed.position.has_value()) std::abort();
-        if (input.problem.empty() && trevalk::fuzz::MoveCount() >= 30) {
+        const bool legal = input.problem == trevalk::MoveStringProblem::None;
+        if (legal != parsed.position.has_value()) std::abort();
+        if (legal && trevalk::fuzz::MoveCount() >= 30) {
             trevalk::solver::LineOptions options;
             trevalk::solver::SolveLine(solver, line, options);
         }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Soak run under AddressSanitizer and UndefinedBehaviorSanitizer (not part of ./test.sh):
-#   1. trevalk-cli match: GAMES games (default 1000) at 0.02 s per move against the
-#      perfect opponent; the resident memory is sampled every 10 s from /proc.
+#   1. trevalk-cli match: GAMES games (default 1000) at 0.02 s per move against OPPONENT
+#      (default perfect; engine, a second engine at full strength, plays much faster
+#      games under the sanitizers); the resident memory is sampled every 10 s from /proc.
 #   2. the window's computer-against-computer mode on the offscreen platform for MINUTES
 #      minutes (default 10) at 0.02 s per move; app_soak prints the heap in use (from the
 #      sanitizer's allocator) after the first game and at the end.
@@ -11,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 games=${1:-1000}
 minutes=${2:-10}
+opponent=${3:-perfect}
 build=build-asan
 log=$build/soak
 
@@ -27,8 +29,9 @@ echo "== window: computer against computer for $minutes minutes"
 "$build/bin/app_soak" $((minutes * 60)) 2 >"$log/window.out" 2>"$log/window.err" &
 window=$!
 
-echo "== trevalk-cli match: $games games at 0.02 s per move"
-"$build/bin/trevalk-cli" match --games "$games" --time 0.02 >"$log/match.out" 2>"$log/match.err" &
+echo "== trevalk-cli match: $games games at 0.02 s per move against $opponent"
+"$build/bin/trevalk-cli" match --games "$games" --time 0.02 --opponent "$opponent" \
+    --colours alternate >"$log/match.out" 2>"$log/match.err" &
 match=$!
 : >"$log/match.memory"
 while kill -0 "$match" 2>/dev/null; do

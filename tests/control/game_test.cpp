@@ -199,6 +199,118 @@ TEST_F(GameRecordTest, LogLineListsTheColumnsAndTheMark) {
     EXPECT_EQ(GameLogLine(game, '='), std::string(kFullBoardDraw) + "=");
 }
 
+// ---- Redo and move strings ------------------------------------------------------------
+
+// The whole recorded game, taken-back moves included.
+std::string RecordText(const GameRecord& game) {
+    std::string text;
+    for (int i = 0; i < game.recordLength; ++i) text += static_cast<char>('0' + game.recordColumns[i]);
+    return text;
+}
+
+struct RedoCase {
+    const char* name;
+    const char* loaded;  // the game set up first
+    const char* steps;   // b take back, v redo, a digit plays that column
+    const char* board;   // the moves on the board afterwards
+    const char* record;  // the whole record afterwards
+    bool gameOver;
+};
+TREVALK_PRINT_CASE_BY_NAME(RedoCase)
+
+// Taken-back moves stay in the record until a different move is played; redo plays them
+// forward again, each to the very position the moves make.
+TEST_F(GameRecordTest, RedoStepsThroughTheRecordedGame) {
+    const RedoCase cases[] = {
+        {"NothingToRedo", "4453", "v", "4453", "4453", false},
+        {"RedoOne", "4453", "bbv", "445", "4453", false},
+        {"BackToTheStartAndForwardAgain", "4453", "bbbbbvvvvv", "4453", "4453", false},
+        {"TheRecordedMoveKeepsTheRest", "4453", "bb5", "445", "4453", false},
+        {"TheRecordedMoveThenRedo", "4453", "bb5v", "4453", "4453", false},
+        {"ADifferentMoveDropsTheRest", "4453", "bb6v", "446", "446", false},
+        {"RedoTheWinningMove", "1212121", "bbvv", "1212121", "1212121", true},
+        {"AfterTheWinTheRestIsKept", "1212121", "bbbb", "121", "1212121", false},
+        {"RedoAtTheFullBoard", kFullBoardDraw, "bv", kFullBoardDraw, kFullBoardDraw, false},
+        {"PlayedGameKeepsItsRecord", "", "4453bb", "44", "4453", false},
+    };
+    for (const RedoCase& tc : cases) {
+        ASSERT_TRUE(SetupGame(engine, game, tc.loaded)) << tc.name;
+        for (const char* step = tc.steps; *step != '\0'; ++step) {
+            if (*step == 'b') {
+                TakeBackMove(engine, game);
+            } else if (*step == 'v') {
+                const bool could = CanRedo(pos, game);
+                EXPECT_EQ(RedoMove(engine, game) != MoveOutcome::Refused, could) << tc.name;
+            } else {
+                PlayColumn(*step - '0');
+            }
+        }
+        EXPECT_EQ(MoveString(pos, game), tc.board) << tc.name;
+        EXPECT_EQ(RecordText(game), tc.record) << tc.name;
+        EXPECT_EQ(game.gameOver, tc.gameOver) << tc.name;
+        EXPECT_EQ(CanRedo(pos, game), std::string(tc.board) != tc.record) << tc.name;
+        const GameSnapshot reached = GameSnapshot::Take(pos, game);
+        ASSERT_TRUE(SetupGame(engine, game, tc.board));
+        EXPECT_EQ(Difference(reached, GameSnapshot::Take(pos, game)), "") << tc.name;
+    }
+    // A new game has nothing to redo.
+    ASSERT_TRUE(SetupGame(engine, game, "4453"));
+    TakeBackMove(engine, game);
+    NewGameRecord(engine, game);
+    EXPECT_FALSE(CanRedo(pos, game));
+    EXPECT_EQ(RedoMove(engine, game), MoveOutcome::Refused);
+}
+
+struct MoveStringCase {
+    const char* name;
+    std::string moves;
+    MoveStringProblem problem;
+};
+TREVALK_PRINT_CASE_BY_NAME(MoveStringCase)
+
+// A move string sets up a legal unfinished game and reads back the same; anything else is
+// refused with its reason and leaves the game, record included, as it was.
+TEST_F(GameRecordTest, MoveStringsSetUpOnlyLegalUnfinishedGames) {
+    const std::string draw = kFullBoardDraw;
+    const MoveStringCase cases[] = {
+        {"OneMove", "4", MoveStringProblem::None},
+        {"AnOpening", "4453", MoveStringProblem::None},
+        {"OneSquareLeft", draw.substr(0, 41), MoveStringProblem::None},
+        {"Empty", "", MoveStringProblem::Empty},
+        {"Letter", "44x3", MoveStringProblem::BadCharacter},
+        {"Zero", "404", MoveStringProblem::BadCharacter},
+        {"Eight", "48", MoveStringProblem::BadCharacter},
+        {"Blank", "44 53", MoveStringProblem::BadCharacter},
+        {"LineEnd", "4453\n", MoveStringProblem::BadCharacter},
+        {"Nul", std::string("44\0" "3", 4), MoveStringProblem::BadCharacter},
+        {"BadCharacterAfterAFullColumn", "1111111x", MoveStringProblem::BadCharacter},
+        {"FullColumn", "1111111", MoveStringProblem::FullColumn},
+        {"MoveAfterFour", "12121212", MoveStringProblem::MoveAfterFour},
+        {"Won", "1212121", MoveStringProblem::FourOnBoard},
+        {"FullBoard", draw, MoveStringProblem::FullBoard},
+    };
+    for (const MoveStringCase& tc : cases) {
+        // A game with a taken-back move, so that the record differs from the board.
+        ASSERT_TRUE(SetupGame(engine, game, "123"));
+        TakeBackMove(engine, game);
+        const GameSnapshot before = GameSnapshot::Take(pos, game);
+        const std::string recordBefore = RecordText(game);
+        const MoveStringProblem problem = SetUpMoveString(engine, game, tc.moves);
+        EXPECT_EQ(problem, tc.problem) << tc.name;
+        if (problem == MoveStringProblem::None) {
+            EXPECT_EQ(MoveString(pos, game), tc.moves) << tc.name;
+            EXPECT_EQ(RecordText(game), tc.moves) << tc.name;
+            const GameSnapshot set = GameSnapshot::Take(pos, game);
+            ASSERT_TRUE(SetupGame(engine, game, tc.moves));
+            EXPECT_EQ(Difference(set, GameSnapshot::Take(pos, game)), "") << tc.name;
+        } else {
+            EXPECT_NE(std::string(MoveStringProblemKey(problem)), "") << tc.name;
+            EXPECT_EQ(Difference(GameSnapshot::Take(pos, game), before), "") << tc.name;
+            EXPECT_EQ(RecordText(game), recordBefore) << tc.name;
+        }
+    }
+}
+
 // ---- Display texts ------------------------------------------------------------------
 
 TEST(DisplayTextTest, FormatElapsedPicksTheLargestUnit) {

@@ -1,6 +1,6 @@
 // One line of trevalk-cli's standard input: a move string (the columns played from the
 // empty board, digits 1 to 7, yellow first); the rest of the line after a blank is
-// ignored, a carriage return at its end too.
+// ignored, a carriage return at its end too, and an empty line is the empty board.
 #pragma once
 
 #include <string>
@@ -12,8 +12,9 @@
 namespace trevalk {
 
 struct InputLine {
-    std::string shown;    // the move string as printed: "-" for the empty board
-    std::string problem;  // empty when the line is a legal unfinished position
+    std::string shown;  // the move string as printed: "-" for the empty board
+    // None when the line is a legal unfinished position.
+    MoveStringProblem problem = MoveStringProblem::None;
 };
 
 // Sets up the game position of the line (the empty board for an invalid one) and says

@@ -12,10 +12,12 @@
 #include "control/computermove.h"
 #include "control/filelocations.h"
 #include "control/game.h"
+#include "control/levels.h"
 #include "engine/hashtable.h"
 #include "inputline.h"
 #include "match.h"
 #include "control/plainui.h"
+#include "settings/inifile.h"
 
 namespace {
 
@@ -37,15 +39,17 @@ Commands:
   solve --loss    MOVES loss or MOVES none
   move            MOVES C VALUE DEPTH NODES MS: the column the computer plays, its
                   value, the depth reached, the nodes searched and the milliseconds
-  playout         MOVES RESULT GAME: the computer plays the side to move against a
-                  perfect opponent (the reference solver) to the end; RESULT is won,
-                  drawn or lost for the computer, GAME the moves of the whole game
-  match           plays --games N games from the empty board against the perfect
-                  opponent, the computer with the colour of --computer yellow|red;
-                  prints GAME i RESULT MOVES per game and WON w DRAWN d LOST l.
-                  Reads no positions. The opponent picks at random (--seed N) among its
-                  moves of best exact score, in the first eight moves among those of
-                  best win/draw/loss value taken from the eight-piece database
+  playout         MOVES RESULT GAME: the computer plays the side to move against the
+                  opponent of --opponent (default the perfect one) to the end; RESULT is
+                  won, drawn or lost for the computer, GAME the moves of the whole game
+  match           plays --games N games from the empty board against the opponent of
+                  --opponent, the computer with the colour of --computer yellow|red
+                  (with --colours alternate: in the odd games; the even games swap);
+                  prints GAME i RESULT MOVES per game, RESULT for the computer, and
+                  WON w DRAWN d LOST l. Reads no positions
+  levels          the strength levels, one a line: N NAME full, or N NAME DEPTH MARGIN
+                  (the search depth and the margin below the best score within which a
+                  move is picked at random). Reads no positions
 
 Options:
   --book on|off         opening book and eight-piece database (default on)
@@ -54,7 +58,22 @@ Options:
   --time SECONDS        time per move (default 10; 0 means no limit)
   --games N             match: number of games (default 10)
   --computer COLOUR     match: yellow (default) or red
-  --seed N              playout and match: the opponent's random choices (default 1)
+  --colours MODE        match: fixed (default) or alternate (the colours change sides
+                        game by game)
+  --level N             move, playout and match: the computer's strength, 1 (beginner)
+                        to 6 (default: full strength with book, database, root proofs
+                        and the time per move); levels 1 to 5 search to a fixed depth
+                        without book and database and pick at random among near-best
+                        moves, ignoring the time
+  --opponent WHO        playout and match: perfect (default: the reference solver,
+                        picking at random among its moves of best exact score, in the
+                        first eight moves among those of best win/draw/loss value taken
+                        from the eight-piece database), blocker (an immediate win, else
+                        a block of the computer's immediate win, else a random legal
+                        column), engine (a second engine at the computer's level) or
+                        level:N (a second engine at level N)
+  --seed N              move, playout and match: the random choices of the opponent
+                        and of the levels (default 1)
   --threads N           rate, solve and the root proofs: proof threads, 0 for one
                         per core (default 0)
   --no-proof            move, playout and match: the search alone, without the root
@@ -72,7 +91,7 @@ Options:
 The book files book.sbk and book.4bk are read from the folder of the program, or from
 ../share/trevalk beside it when the program is installed. A line
 that is not a legal unfinished position prints MOVES invalid and a message on standard
-error; the run goes on.
+error (its text from the English section of lang.cfg); the run goes on.
 )";
 
 struct Options {
@@ -97,6 +116,7 @@ bool ParseInt(const std::string& text, int low, int high, int& value) {
 }
 
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+    bool engineAtOwnLevel = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&]() -> std::string {
@@ -150,6 +170,33 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
                 return false;
             }
             options.match.computerYellow = v == "yellow";
+        } else if (arg == "--colours") {
+            const std::string v = value();
+            if (v != "fixed" && v != "alternate") {
+                error = "--colours takes fixed or alternate";
+                return false;
+            }
+            options.match.alternateColours = v == "alternate";
+        } else if (arg == "--level") {
+            if (!ParseInt(value(), 1, kLevelCount, options.match.limits.level)) {
+                error = "--level takes 1 to " + std::to_string(kLevelCount);
+                return false;
+            }
+        } else if (arg == "--opponent") {
+            const std::string v = value();
+            options.match.opponent = OpponentKind::Engine;
+            if (v == "perfect") {
+                options.match.opponent = OpponentKind::Perfect;
+            } else if (v == "blocker") {
+                options.match.opponent = OpponentKind::Blocker;
+            } else if (v == "engine") {
+                engineAtOwnLevel = true;
+            } else if (v.rfind("level:", 0) != 0 ||
+                       !ParseInt(v.substr(6), 1, kLevelCount, options.match.opponentLevel)) {
+                error = "--opponent takes perfect, blocker, engine or level:1 to level:" +
+                        std::to_string(kLevelCount);
+                return false;
+            }
         } else if (arg == "--seed") {
             int seed = 0;
             if (!ParseInt(value(), 0, 2147483647, seed)) {
@@ -178,8 +225,10 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
         }
         if (!error.empty()) return false;
     }
+    if (engineAtOwnLevel) options.match.opponentLevel = options.match.limits.level;
     if (options.command != "rate" && options.command != "solve" && options.command != "move" &&
-        options.command != "playout" && options.command != "match") {
+        options.command != "playout" && options.command != "match" &&
+        options.command != "levels") {
         error = options.command.empty() ? "no command given" : "unknown command " + options.command;
         return false;
     }
@@ -189,6 +238,13 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
 // The book files: beside the program, or in the installed share folder.
 std::string DataFolder() {
     return ProgramFileLocations().dataFolder.string();
+}
+
+// The English message of a move string's problem, from the language file (its key when
+// the file lacks it).
+std::string ProblemText(const IniFile& languages, MoveStringProblem problem) {
+    const char* key = MoveStringProblemKey(problem);
+    return languages.ReadString("English", key, key);
 }
 
 }  // namespace
@@ -209,12 +265,27 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.command == "levels") {
+        for (const LevelSpec& level : kLevels) {
+            if (level.fullStrength)
+                std::printf("%d %s full\n", level.number, level.nameKey);
+            else
+                std::printf("%d %s %u %d\n", level.number, level.nameKey, level.depth,
+                            level.margin);
+        }
+        return 0;
+    }
+
     Engine engine;
     GameRecord game{};
     engine.settings.bookEnabled = options.book;
     engine.settings.selectivity = options.selectivity;
     LoadBook(engine.bookData, DataFolder());
     options.match.databasePath = DataFolder() + "/book.4bk";
+    options.match.dataFolder = DataFolder();
+    options.match.hashExponent = options.hashExponent;
+    IniFile languages;
+    languages.Load(DataFolder() + "/lang.cfg");
     int32_t exponent = options.hashExponent;
     TestMemory(exponent, engine.settings.memTestEnabled);
     AllocateHashTable(engine, exponent);
@@ -233,19 +304,27 @@ int main(int argc, char** argv) {
         rootProver = &prover;
     }
 
+    // The opponent and the level choices of a match or playout belong to the match.
+    std::optional<Match> match;
+    if (options.command == "match" || options.command == "playout")
+        match.emplace(engine, game, ui, rootProver, options.match);
     if (options.command == "match") {
-        PlayMatch(engine, game, ui, rootProver, options.match);
+        match->Play();
         return 0;
     }
+    LevelRandom moveRandom(options.match.seed);
+    MoveLimits moveLimits = options.match.limits;
+    moveLimits.levelRandom = &moveRandom;
 
     std::string line;
     while (std::getline(std::cin, line)) {
         const InputLine input = SetUpInputLine(engine, game, line);
         const std::string& shown = input.shown;
-        if (!input.problem.empty()) {
+        if (input.problem != MoveStringProblem::None) {
             std::printf("%s invalid\n", shown.c_str());
             std::fflush(stdout);
-            std::fprintf(stderr, "trevalk-cli: %s: %s\n", shown.c_str(), input.problem.c_str());
+            std::fprintf(stderr, "trevalk-cli: %s: %s\n", shown.c_str(),
+                         ProblemText(languages, input.problem).c_str());
             continue;
         }
         engine.flags = ComputationFlags{};
@@ -271,7 +350,7 @@ int main(int argc, char** argv) {
                 std::printf("%s loss\n", shown.c_str());
         } else if (options.command == "playout") {
             std::string gameMoves;
-            const int result = PlayOut(engine, game, ui, rootProver, options.match, gameMoves);
+            const int result = match->PlayOut(gameMoves);
             std::printf("%s %s %s\n", shown.c_str(),
                         result > 0   ? "won"
                         : result < 0 ? "lost"
@@ -279,8 +358,8 @@ int main(int argc, char** argv) {
                         gameMoves.c_str());
         } else {
             ClearHashTable(engine, false);
-            const ComputerMoveResult result =
-                PlayComputerMove(engine, game, ui, rootProver, options.match);
+            const ComputerMoveResult result = PlayComputerMove(
+                engine, game, ui, rootProver, moveLimits, options.match.logMoveTimes);
             std::printf("%s %d %d %u %llu %u\n", shown.c_str(), result.column, result.value,
                         result.depth, static_cast<unsigned long long>(result.nodes),
                         result.milliseconds);

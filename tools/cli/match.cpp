@@ -1,22 +1,28 @@
 #include "match.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
-#include "engine/board.h"
+#include "control/bookfiles.h"
 #include "control/computermove.h"
-#include "solver/database_key.h"
 #include "control/game.h"
+#include "engine/board.h"
 #include "engine/hashtable.h"
+#include "solver/database_key.h"
 #include "solver/solver.h"
 
 namespace trevalk {
 namespace {
 
+// Seeds of the two sides' generators differ, so that two engines at one level do not
+// mirror each other's choices.
+constexpr uint32_t kOpponentSeedMix = 0x5bd1e995u;
+
 // The perfect opponent: exact scores from eight pieces on, database signs before.
-class PerfectOpponent {
+class PerfectOpponent : public Opponent {
   public:
     PerfectOpponent(const std::string& databasePath, uint32_t seed) : random_(seed) {
         std::string error;
@@ -27,8 +33,7 @@ class PerfectOpponent {
         }
     }
 
-    // A column 1..7 of best score for the side to move in the position of moves.
-    int ChooseMove(const std::string& moves) {
+    int ChooseMove(const std::string& moves) override {
         const auto parsed = solver::ParseMoves(moves);
         const auto scores = solver_.AnalyzeMoves(*parsed.position);
         int best = solver::kFullColumnScore;
@@ -45,27 +50,95 @@ class PerfectOpponent {
     std::mt19937 random_;
 };
 
-std::unique_ptr<PerfectOpponent> opponent;
+// The blocker: completes four when it can, else fills the square where the other side
+// would complete four, else plays a random legal column.
+class BlockerOpponent : public Opponent {
+  public:
+    explicit BlockerOpponent(uint32_t seed) : random_(seed) {}
+
+    int ChooseMove(const std::string& moves) override {
+        Position pos{};
+        SetupPosition(pos, moves.c_str());
+        const int32_t own = pos.yellowToMove ? kYellow : kRed;
+        std::vector<int> legal;
+        for (int32_t c = 1; c <= 7; ++c)
+            if (pos.freeRow[c] != 0) legal.push_back(c);
+        for (const int32_t colour : {own, -own})
+            for (const int c : legal)
+                if (WinsAt(pos, c, pos.freeRow[c], colour)) return c;
+        return legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(random_)];
+    }
+
+  private:
+    std::mt19937 random_;
+};
+
+// A second engine with its own tables, game record and window stand-in, at a level of
+// its own.
+class EngineOpponent : public Opponent {
+  public:
+    EngineOpponent(const MatchOptions& options, const EngineSettings& settings, Prover* prover)
+        : ui_(engine_, game_),
+          prover_(prover),
+          limits_(options.limits),
+          random_(options.seed ^ kOpponentSeedMix) {
+        engine_.settings = settings;
+        if (!options.dataFolder.empty()) LoadBook(engine_.bookData, options.dataFolder);
+        AllocateHashTable(engine_, options.hashExponent);
+        limits_.level = options.opponentLevel;
+        limits_.levelRandom = &random_;
+    }
+
+    void NewGame() override { ClearHashTable(engine_, false); }
+
+    int ChooseMove(const std::string& moves) override {
+        SetupGame(engine_, game_, moves);
+        engine_.flags = ComputationFlags{};
+        const ComputerMoveResult result = ComputerMove(engine_, ui_, limits_, prover_);
+        if (result.played) return result.column;
+        for (int32_t c = 1; c <= 7; ++c)
+            if (engine_.pos.freeRow[c] != 0) return c;
+        return 1;
+    }
+
+  private:
+    Engine engine_;
+    GameRecord game_{};
+    PlainUi ui_;
+    Prover* prover_;
+    MoveLimits limits_;
+    LevelRandom random_;
+};
 
 // Plays column (1..7) for the side to move through the game rules.
 void PlayColumn(Engine& engine, GameRecord& game, int column) {
     RecordMove(engine, game, column - 1, LandingRow(engine.pos, column - 1));
 }
 
-std::string MovesSoFar(const Position& pos, const GameRecord& game) {
-    std::string moves;
-    for (int i = 0; i < pos.moveCount; ++i) moves += static_cast<char>('0' + game.moveList[i][0]);
-    return moves;
-}
-
 }  // namespace
 
+std::unique_ptr<Opponent> MakeOpponent(const MatchOptions& options, const EngineSettings& settings,
+                                       Prover* prover) {
+    switch (options.opponent) {
+        case OpponentKind::Blocker:
+            return std::make_unique<BlockerOpponent>(options.seed);
+        case OpponentKind::Engine:
+            return std::make_unique<EngineOpponent>(options, settings,
+                                                    LevelOf(options.opponentLevel).fullStrength
+                                                        ? prover
+                                                        : nullptr);
+        case OpponentKind::Perfect:
+            break;
+    }
+    return std::make_unique<PerfectOpponent>(options.databasePath, options.seed);
+}
+
 ComputerMoveResult PlayComputerMove(Engine& engine, const GameRecord& game, PlainUi& ui,
-                                    Prover* prover, const MatchOptions& options) {
-    const std::string before = MovesSoFar(engine.pos, game);
-    const ComputerMoveResult result = ComputerMove(engine, ui, options.limits, prover);
-    if (options.logMoveTimes && result.played) {
-        const uint64_t allowance = options.limits.noLimit ? 0 : options.limits.timePerMoveMs;
+                                    Prover* prover, const MoveLimits& limits, bool logMoveTimes) {
+    const std::string before = MoveString(engine.pos, game);
+    const ComputerMoveResult result = ComputerMove(engine, ui, limits, prover);
+    if (logMoveTimes && result.played) {
+        const uint64_t allowance = limits.noLimit ? 0 : limits.timePerMoveMs;
         std::fprintf(stderr, "TIME %s %u %llu %u %d\n", before.empty() ? "-" : before.c_str(),
                      result.milliseconds, static_cast<unsigned long long>(allowance),
                      result.proofMilliseconds, result.proven ? 1 : 0);
@@ -73,40 +146,56 @@ ComputerMoveResult PlayComputerMove(Engine& engine, const GameRecord& game, Plai
     return result;
 }
 
-int PlayOut(Engine& engine, GameRecord& game, PlainUi& ui, Prover* prover,
-            const MatchOptions& options, std::string& moves) {
-    const Position& pos = engine.pos;
-    if (!opponent) opponent = std::make_unique<PerfectOpponent>(options.databasePath, options.seed);
+Match::Match(Engine& engine, GameRecord& game, PlainUi& ui, Prover* prover,
+             const MatchOptions& options, std::unique_ptr<Opponent> opponent)
+    : engine_(engine),
+      game_(game),
+      ui_(ui),
+      prover_(prover),
+      options_(options),
+      levelRandom_(options.seed),
+      opponent_(opponent ? std::move(opponent) : MakeOpponent(options, engine.settings, prover)) {
+    options_.limits.levelRandom = &levelRandom_;
+}
+
+ComputerMoveResult Match::ComputerTurn() {
+    return PlayComputerMove(engine_, game_, ui_, prover_, options_.limits, options_.logMoveTimes);
+}
+
+int Match::PlayOut(std::string& moves) {
+    const Position& pos = engine_.pos;
     const bool computerYellow = pos.yellowToMove;
-    ClearHashTable(engine, false);
-    while (!game.gameOver && pos.moveCount < 42) {
+    ClearHashTable(engine_, false);
+    opponent_->NewGame();
+    while (!game_.gameOver && pos.moveCount < 42) {
         if (pos.yellowToMove == computerYellow) {
-            engine.flags = ComputationFlags{};
-            if (!PlayComputerMove(engine, game, ui, prover, options).played) break;
+            engine_.flags = ComputationFlags{};
+            if (!ComputerTurn().played) break;
         } else {
-            PlayColumn(engine, game, opponent->ChooseMove(MovesSoFar(pos, game)));
+            PlayColumn(engine_, game_, opponent_->ChooseMove(MoveString(pos, game_)));
         }
     }
-    moves = MovesSoFar(pos, game);
-    if (!game.gameOver) return 0;
+    moves = MoveString(pos, game_);
+    if (!game_.gameOver) return 0;
     // The side that made the last move completed four.
     const bool yellowWon = !pos.yellowToMove;
     return yellowWon == computerYellow ? 1 : -1;
 }
 
-MatchTally PlayMatch(Engine& engine, GameRecord& game, PlainUi& ui, Prover* prover,
-                     const MatchOptions& options) {
+MatchTally Match::Play() {
     MatchTally tally;
-    for (int i = 1; i <= options.games; ++i) {
-        SetupGame(engine, game, "");
-        std::string moves;
-        if (!options.computerYellow) {
+    for (int i = 1; i <= options_.games; ++i) {
+        SetupGame(engine_, game_, "");
+        const bool computerYellow =
+            options_.alternateColours && i % 2 == 0 ? !options_.computerYellow
+                                                    : options_.computerYellow;
+        if (!computerYellow) {
             // The opponent opens.
-            if (!opponent)
-                opponent = std::make_unique<PerfectOpponent>(options.databasePath, options.seed);
-            PlayColumn(engine, game, opponent->ChooseMove(""));
+            opponent_->NewGame();
+            PlayColumn(engine_, game_, opponent_->ChooseMove(""));
         }
-        const int result = PlayOut(engine, game, ui, prover, options, moves);
+        std::string moves;
+        const int result = PlayOut(moves);
         const char* text = result > 0 ? "won" : result < 0 ? "lost" : "drawn";
         (result > 0 ? tally.won : result < 0 ? tally.lost : tally.drawn) += 1;
         std::printf("GAME %d %s %s\n", i, text, moves.c_str());
