@@ -1,7 +1,9 @@
 #include "app/boardview.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/widgets.h"
 #include "engine/state.h"
@@ -39,6 +41,19 @@ BoardView::BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight
                             buttonHeight >= 20 ? buttonHeight : 20);
         columnButtons_[static_cast<size_t>(c)] = button;
         connect(button, &QPushButton::clicked, this, [this, c] { emit columnButtonClicked(c); });
+        // The column's mark sits in the button's right part, clear of its digit; clicks
+        // go through it to the button.
+        auto* badge = new QLabel(button);
+        badge->setObjectName(QString("columnMark%1").arg(c + 1));
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setTextFormat(Qt::PlainText);
+        QFont font = badge->font();
+        font.setBold(true);
+        font.setPixelSize(10);
+        badge->setFont(font);
+        badge->hide();
+        columnBadges_[static_cast<size_t>(c)] = badge;
     }
     resize(kBoardWidth + 1, kBoardHeight + 1 + columnButtons_[0]->height());
 }
@@ -50,6 +65,7 @@ void BoardView::SetPictures(const BoardPictures& pictures) {
 }
 
 void BoardView::Clear() {
+    ClearColumnMarks();
     discs_.fill(Disc::None);
     marks_.fill(CellMark::None);
     for (int c = 0; c < kColumns; ++c)
@@ -68,6 +84,7 @@ void BoardView::ShowPosition(const Position& pos) {
 }
 
 void BoardView::SetDisc(int c, int r, Disc disc) {
+    if (discs_[Index(c, r)] != disc) ClearColumnMarks();
     discs_[Index(c, r)] = disc;
     RefreshCell(c, r);
 }
@@ -90,6 +107,44 @@ void BoardView::ShowSideToMove(bool yellow) {
 
 void BoardView::SetColumnButtonHeight(int height) {
     for (QPushButton* button : columnButtons_) button->resize(button->width(), height);
+    for (int c = 0; c < kColumns; ++c) SetColumnMark(c, columnMarks_[c], ColumnMarkText(c));
+}
+
+void BoardView::SetColumnMark(int c, ColumnMark kind, const QString& text) {
+    if (c < 0 || c >= kColumns) return;
+    const auto i = static_cast<size_t>(c);
+    QLabel* badge = columnBadges_[i];
+    const QPushButton* button = columnButtons_[i];
+    columnMarks_[i] = kind;
+    if (kind == ColumnMark::None) {
+        badge->clear();
+        badge->hide();
+        return;
+    }
+    badge->setText(text);
+    // The hint's column stands out: dark text on a light green patch with a frame; a
+    // rating is plain text on the button.
+    badge->setStyleSheet(kind == ColumnMark::Best
+                             ? "QLabel { color: #003000; background: #a8f0a0;"
+                               " border: 1px solid #006000; border-radius: 3px; }"
+                             : "QLabel { color: #202020; }");
+    // Only as wide as its text, so that the column's digit in the middle stays readable.
+    const int width = std::max(12, badge->fontMetrics().horizontalAdvance(text) + 4);
+    const int height = std::max(8, button->height() - 6);
+    badge->setGeometry(button->width() - width - 2, 3, width, height);
+    badge->show();
+}
+
+void BoardView::ClearColumnMarks() {
+    for (int c = 0; c < kColumns; ++c)
+        if (columnMarks_[static_cast<size_t>(c)] != ColumnMark::None)
+            SetColumnMark(c, ColumnMark::None, QString());
+}
+
+QString BoardView::ColumnMarkText(int c) const {
+    return columnMarks_[static_cast<size_t>(c)] == ColumnMark::None
+               ? QString()
+               : columnBadges_[static_cast<size_t>(c)]->text();
 }
 
 void BoardView::SetCursorShape(Qt::CursorShape shape) { board_->setCursor(shape); }

@@ -8,6 +8,7 @@
 #include <array>
 
 class QFrame;
+class QLabel;
 class QPushButton;
 
 namespace trevalk {
@@ -50,6 +51,15 @@ public:
     void SetCellMark(int c, int r, CellMark mark);
     void ShowSideToMove(bool yellow);
     void SetColumnButtonHeight(int height);
+
+    // A small mark on a column button: the rating of the column (its verdict "+", "=",
+    // "-" or its exact score) or the column a hint recommends. The marks belong to one
+    // position: any disc that comes or goes takes them all away.
+    enum class ColumnMark { None, Rating, Best };
+    void SetColumnMark(int c, ColumnMark kind, const QString& text);
+    void ClearColumnMarks();
+    ColumnMark ColumnMarkKind(int c) const { return columnMarks_[static_cast<size_t>(c)]; }
+    QString ColumnMarkText(int c) const;
     void SetCursorShape(Qt::CursorShape shape);
 
     // For the tests: the widgets as drawn.
@@ -73,6 +83,8 @@ private:
     std::array<Disc, kColumns * kRows> discs_{};
     std::array<CellMark, kColumns * kRows> marks_{};
     std::array<QPushButton*, kColumns> columnButtons_{};
+    std::array<QLabel*, kColumns> columnBadges_{};
+    std::array<ColumnMark, kColumns> columnMarks_{};
 };
 
 }  // namespace trevalk

@@ -28,6 +28,8 @@ StoredSettings ReadSettings(const IniFile& file) {
     s.selectivity = std::clamp(file.ReadInteger("Allgemein", "Selektiv", s.selectivity),
                                kMinSelectivity, kMaxSelectivity);
     s.exactScores = file.ReadBool("Allgemein", "Exakt", s.exactScores);
+    s.level = file.ReadInteger("Allgemein", "Spielstaerke", s.level);
+    s.alwaysRate = file.ReadBool("Allgemein", "BewertungImmer", s.alwaysRate);
     return s;
 }
 
@@ -61,6 +63,8 @@ void WriteSettings(IniFile& file, const StoredSettings& s) {
     file.WriteInteger("Allgemein", "Selektiv", s.selectivity);
     file.WriteString("Allgemein", "Sprache", s.language);
     file.WriteBool("Allgemein", "Exakt", s.exactScores);
+    file.WriteInteger("Allgemein", "Spielstaerke", s.level);
+    file.WriteBool("Allgemein", "BewertungImmer", s.alwaysRate);
 }
 
 int32_t EffectiveHashIndex(int32_t stored, int32_t fallback) {

@@ -29,6 +29,10 @@ struct StoredSettings {
     std::string language = "Deutsch";
     int32_t selectivity = 0;    // kMinSelectivity..kMaxSelectivity
     bool exactScores = false;   // "Exakt": the rating shows each column's exact result
+    // "Spielstaerke": the computer's strength level (control/levels.h); 0 (also a missing
+    // key) and any number that is not a level mean the full strength.
+    int32_t level = 0;
+    bool alwaysRate = false;    // "BewertungImmer": rate the columns whenever a person moves
 };
 
 // Reads path; a missing or unreadable file, section or key, or a number that cannot be

@@ -47,11 +47,13 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
     s.language = "English";
     s.selectivity = 7;
     s.exactScores = true;
+    s.level = 2;
+    s.alwaysRate = true;
     ASSERT_TRUE(WriteSettings(PathOf("Trevalk.INI"), s));
     EXPECT_EQ(ReadFile("Trevalk.INI"),
               "[Zeit]\nStunden=01\nMinuten=02\nSekunden=03\nunendlich=1\n"
               "[Allgemein]\nBuch=0\nSaveOnExit=0\nHashIndex=18\nSelektiv=7\nSprache=English\n"
-              "Exakt=1\n");
+              "Exakt=1\nSpielstaerke=2\nBewertungImmer=1\n");
     StoredSettings back = ReadSettings(PathOf("Trevalk.INI"));
     back.memTest = false;
     EXPECT_EQ(back.hours, "01");
@@ -63,6 +65,8 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
     EXPECT_EQ(back.language, "English");
     EXPECT_EQ(back.selectivity, 7);
     EXPECT_TRUE(back.exactScores);
+    EXPECT_EQ(back.level, 2);
+    EXPECT_TRUE(back.alwaysRate);
 }
 
 TEST_F(SettingsFileTest, SelectivityIsBroughtIntoTheMenusRange) {
@@ -111,15 +115,19 @@ TEST_F(SettingsFileTest, ASavedValueIsReadBackWhateverTheLineModel) {
     } cases[] = {
         {"\xEF\xBB\xBF[Zeit]\nStunden=05\n",  // UTF-8 with a byte-order mark
          "\xEF\xBB\xBF[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n[Allgemein]\n"
-         "Buch=1\nSaveOnExit=1\nHashIndex=0\nSelektiv=3\nSprache=Deutsch\nExakt=0\n"},
+         "Buch=1\nSaveOnExit=1\nHashIndex=0\nSelektiv=3\nSprache=Deutsch\nExakt=0\n"
+         "Spielstaerke=0\nBewertungImmer=0\n"},
         {"[Allgemein]\nMemTest=0\rSelektiv=2\rBuch=0\n",  // lone CR line ends are kept
          "[Allgemein]\nMemTest=0\rSelektiv=3\rBuch=0\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt=0\n"
+         "Spielstaerke=0\nBewertungImmer=0\n"
          "[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n"},
         {"[Allgemein]\n\0\nSelektiv=2\n"s,  // a NUL byte is part of its line
          "[Allgemein]\n\0\nSelektiv=3\nBuch=1\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt=0\n"
+         "Spielstaerke=0\nBewertungImmer=0\n"
          "[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n"s},
         {"[Allgemein]\n[x\nSelektiv=2",  // "[" without "]" starts no section
          "[Allgemein]\n[x\nSelektiv=3\nBuch=1\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt=0\n"
+         "Spielstaerke=0\nBewertungImmer=0\n"
          "[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n"},
     };
     for (const auto& c : cases) {
