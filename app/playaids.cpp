@@ -31,18 +31,27 @@ struct ItemText {
     const char* key;
 };
 constexpr ItemText kItemTexts[] = {
-    {"miStrength", "StrengthMenu"},   {"miHint", "HintItem"},
+    {"miStrength", "StrengthMenu"},     {"miHint", "HintItem"},
     {"miAlwaysRate", "AlwaysRateItem"}, {"miRedo", "RedoItem"},
-    {"miCopyMoves", "CopyMovesItem"}, {"miPasteMoves", "PasteMovesItem"},
+    {"miCopyMoves", "CopyMovesItem"},   {"miPasteMoves", "PasteMovesItem"},
 };
 
 // Further texts of this file, kept with the window's texts.
-constexpr const char* kTextKeys[] = {
-    "MoveStringTitle",     "MoveStringCopied",       "MoveStringSetUp",      "HintColumn",
-    "HintNone",            "MoveStringEmpty",        "MoveStringBadCharacter",
-    "MoveStringFullColumn", "MoveStringAfterFour",   "MoveStringWon",        "MoveStringFullBoard"};
+constexpr const char* kTextKeys[] = {"MoveStringTitle",
+                                     "MoveStringCopied",
+                                     "MoveStringSetUp",
+                                     "HintColumn",
+                                     "HintNone",
+                                     "MoveStringEmpty",
+                                     "MoveStringBadCharacter",
+                                     "MoveStringFullColumn",
+                                     "MoveStringAfterFour",
+                                     "MoveStringWon",
+                                     "MoveStringFullBoard"};
 
-QString LevelItemName(int number) { return QString("miLevel%1").arg(number); }
+QString LevelItemName(int number) {
+    return QString("miLevel%1").arg(number);
+}
 
 }  // namespace
 
@@ -126,8 +135,7 @@ void Tmainform::RefreshPlayAids() {
     // During a computation the engine's board holds the search's moves.
     if (engine_.flags.computerThinking) return;
     Item("miRedo")->setEnabled(CanRedo(engine_.pos, game_));
-    if (Item("miAlwaysRate")->isChecked() && ratedChanges_ != gameChanges_)
-        ratingTimer_->start();
+    if (Item("miAlwaysRate")->isChecked() && ratedChanges_ != gameChanges_) ratingTimer_->start();
 }
 
 void Tmainform::RunAutoRating() {
@@ -163,9 +171,9 @@ void Tmainform::ShowRatingMarks(const Rating& rating, bool markBest) {
     for (int32_t c = 0; c < BoardView::kColumns; ++c) {
         const QString text =
             QString::fromStdString(ColumnMarkText(rating, c, exact, engine_.pos.moveCount));
-        const auto kind = c == best                    ? BoardView::ColumnMark::Best
-                          : all && !text.isEmpty()     ? BoardView::ColumnMark::Rating
-                                                       : BoardView::ColumnMark::None;
+        const auto kind = c == best                ? BoardView::ColumnMark::Best
+                          : all && !text.isEmpty() ? BoardView::ColumnMark::Rating
+                                                   : BoardView::ColumnMark::None;
         boardView_->SetColumnMark(c, kind, text);
     }
 }
@@ -189,8 +197,8 @@ void Tmainform::miLevelClick(QAction* item) {
 
 void Tmainform::miHintClick() {
     FocusKeyInput();
-    if (engine_.flags.computerThinking || !CanCompute() || WinBlinkRunning() ||
-        game_.gameOver || engine_.pos.moveCount >= 42)
+    if (engine_.flags.computerThinking || !CanCompute() || WinBlinkRunning() || game_.gameOver ||
+        engine_.pos.moveCount >= 42)
         return;
     const uint64_t changes = gameChanges_;
     const Rating rating = RateColumns(engine_, *this, prover_, Item("miExact")->isChecked());
@@ -199,9 +207,9 @@ void Tmainform::miHintClick() {
     ratedChanges_ = changes;  // no second rating of this position after every move
     ShowRatingMarks(rating, true);
     const int32_t best = BestRatedColumn(rating);
-    SetStatusText(best < 0 ? WindowText("HintNone").toStdString()
-                           : WindowText("HintColumn").toStdString() + " " +
-                                 std::to_string(best + 1));
+    SetStatusText(best < 0
+                      ? WindowText("HintNone").toStdString()
+                      : WindowText("HintColumn").toStdString() + " " + std::to_string(best + 1));
 }
 
 // --- Redo ----------------------------------------------------------------------------
@@ -209,8 +217,7 @@ void Tmainform::miHintClick() {
 void Tmainform::miRedoClick() {
     FocusKeyInput();
     // As the take-back: not while the board holds a search's moves or shows a line.
-    if (engine_.flags.computerThinking || WinBlinkRunning() || !CanRedo(engine_.pos, game_))
-        return;
+    if (engine_.flags.computerThinking || WinBlinkRunning() || !CanRedo(engine_.pos, game_)) return;
     // The record's next move, played as any move is (drawn, judged, logged at the end);
     // the computer is not asked to answer it.
     const int32_t c = game_.recordColumns[engine_.pos.moveCount] - 1;

@@ -5,10 +5,14 @@ namespace {
 
 int VerdictRank(char verdict) {
     switch (verdict) {
-        case '+': return 3;
-        case '=': return 2;
-        case '-': return 1;
-        default: return 0;
+        case '+':
+            return 3;
+        case '=':
+            return 2;
+        case '-':
+            return 1;
+        default:
+            return 0;
     }
 }
 

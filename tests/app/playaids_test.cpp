@@ -21,7 +21,7 @@ constexpr const char* kDrawnGame = "746336637473574166457736351524215222121451";
 const std::string kLateMoves = std::string(kDrawnGame).substr(0, 30);
 
 class PlayAidsTest : public WindowTest {
-protected:
+  protected:
     void CtrlKey(QWidget* widget, Qt::Key key) {
         QTest::keyClick(widget, key, Qt::ControlModifier);
     }
@@ -243,12 +243,11 @@ TEST_F(PlayAidsTest, AMoveStopsTheRatingAndIsPlayed) {
     // The exact rating of the opening takes long; the move made during it ends it.
     ASSERT_TRUE(Trigger("miExact"));
     PlayTwoPersons("4");
-    const auto ran = WhileThinking(
-        [&] {
-            EXPECT_TRUE(form->AutoRatingRunning());
-            Key('1');
-            EXPECT_TRUE(Trigger("miAlwaysRate"));  // and no rating of the next position
-        });
+    const auto ran = WhileThinking([&] {
+        EXPECT_TRUE(form->AutoRatingRunning());
+        Key('1');
+        EXPECT_TRUE(Trigger("miAlwaysRate"));  // and no rating of the next position
+    });
     ASSERT_TRUE(Trigger("miAlwaysRate"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return *ran; }, 20000));
     ASSERT_TRUE(WaitUntilIdle(5000));
