@@ -288,6 +288,9 @@ Tmainform::Tmainform(const Options& options) : options_(options) {
 }
 
 Tmainform::~Tmainform() {
+    // A time field that loses the focus while the widgets go reports its value; by then
+    // this window is no longer there to take it.
+    timePanel_->disconnect(this);
     // FormDestroy. A window that never read its settings has none of its own to save and
     // must not overwrite the file with its start values.
     if (!settingsLoaded_) return;
