@@ -1,10 +1,12 @@
 #include "app/boardview.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 #include "app/widgets.h"
@@ -137,6 +139,19 @@ BoardView::BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight
                             buttonHeight >= 20 ? buttonHeight : 20);
         columnButtons_[static_cast<size_t>(c)] = button;
         connect(button, &QPushButton::clicked, this, [this, c] { emit columnButtonClicked(c); });
+        // The column's mark sits in the button's right part, clear of its digit; clicks
+        // go through it to the button.
+        auto* badge = new QLabel(button);
+        badge->setObjectName(QString("columnMark%1").arg(c + 1));
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setTextFormat(Qt::PlainText);
+        QFont font = badge->font();
+        font.setBold(true);
+        font.setPixelSize(10);
+        badge->setFont(font);
+        badge->hide();
+        columnBadges_[static_cast<size_t>(c)] = badge;
     }
 
     // The falling disc's layer lies over the cells and lets every click through to them.
@@ -184,6 +199,7 @@ void BoardView::SetPictures(const BoardPictures& pictures) {
 
 void BoardView::Clear() {
     FinishFall();
+    ClearColumnMarks();
     discs_.fill(Disc::None);
     marks_.fill(CellMark::None);
     lastDisc_ = {-1, -1};
@@ -206,6 +222,7 @@ void BoardView::ShowPosition(const Position& pos) {
 
 void BoardView::SetDisc(int c, int r, Disc disc) {
     FinishFall();
+    if (discs_[Index(c, r)] != disc) ClearColumnMarks();
     discs_[Index(c, r)] = disc;
     RefreshCell(c, r);
 }
@@ -323,6 +340,44 @@ void BoardView::SetHighContrast(bool on) {
 
 void BoardView::SetColumnButtonHeight(int height) {
     for (QPushButton* button : columnButtons_) button->resize(button->width(), height);
+    for (int c = 0; c < kColumns; ++c) SetColumnMark(c, columnMarks_[c], ColumnMarkText(c));
+}
+
+void BoardView::SetColumnMark(int c, ColumnMark kind, const QString& text) {
+    if (c < 0 || c >= kColumns) return;
+    const auto i = static_cast<size_t>(c);
+    QLabel* badge = columnBadges_[i];
+    const QPushButton* button = columnButtons_[i];
+    columnMarks_[i] = kind;
+    if (kind == ColumnMark::None) {
+        badge->clear();
+        badge->hide();
+        return;
+    }
+    badge->setText(text);
+    // The hint's column stands out: dark text on a light green patch with a frame; a
+    // rating is plain text on the button.
+    badge->setStyleSheet(kind == ColumnMark::Best
+                             ? "QLabel { color: #003000; background: #a8f0a0;"
+                               " border: 1px solid #006000; border-radius: 3px; }"
+                             : "QLabel { color: #202020; }");
+    // Only as wide as its text, so that the column's digit in the middle stays readable.
+    const int width = std::max(12, badge->fontMetrics().horizontalAdvance(text) + 4);
+    const int height = std::max(8, button->height() - 6);
+    badge->setGeometry(button->width() - width - 2, 3, width, height);
+    badge->show();
+}
+
+void BoardView::ClearColumnMarks() {
+    for (int c = 0; c < kColumns; ++c)
+        if (columnMarks_[static_cast<size_t>(c)] != ColumnMark::None)
+            SetColumnMark(c, ColumnMark::None, QString());
+}
+
+QString BoardView::ColumnMarkText(int c) const {
+    return columnMarks_[static_cast<size_t>(c)] == ColumnMark::None
+               ? QString()
+               : columnBadges_[static_cast<size_t>(c)]->text();
 }
 
 void BoardView::SetCursorShape(Qt::CursorShape shape) { board_->setCursor(shape); }

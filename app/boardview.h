@@ -10,6 +10,7 @@
 #include <array>
 
 class QFrame;
+class QLabel;
 class QPushButton;
 class QVariantAnimation;
 
@@ -74,6 +75,15 @@ public:
     std::array<int, 2> LastDisc() const { return lastDisc_; }
     void ShowSideToMove(bool yellow);
     void SetColumnButtonHeight(int height);
+
+    // A small mark on a column button: the rating of the column (its verdict "+", "=",
+    // "-" or its exact score) or the column a hint recommends. The marks belong to one
+    // position: any disc that comes or goes takes them all away.
+    enum class ColumnMark { None, Rating, Best };
+    void SetColumnMark(int c, ColumnMark kind, const QString& text);
+    void ClearColumnMarks();
+    ColumnMark ColumnMarkKind(int c) const { return columnMarks_[static_cast<size_t>(c)]; }
+    QString ColumnMarkText(int c) const;
     void SetCursorShape(Qt::CursorShape shape);
 
     // The board's options; the window sets them from its settings file.
@@ -128,6 +138,8 @@ private:
     int fallColumn_ = -1;
     int fallRow_ = -1;
     Disc fallDisc_ = Disc::None;
+    std::array<QLabel*, kColumns> columnBadges_{};
+    std::array<ColumnMark, kColumns> columnMarks_{};
 };
 
 }  // namespace trevalk

@@ -63,6 +63,8 @@ void Tmainform::edtFocusKeyPress(QChar key) {
         if (k >= '1' && k <= '7') btnNumbersClick(k - '1');
         else if (k == 'z' || k == 'Z') btnForceMoveClick();
         else if (k == 'b' || k == 'B') miBackClick();
+        else if (k == 'v' || k == 'V') miRedoClick();
+        else if (k == 'h' || k == 'H') miHintClick();
     } else if (k == 'a' || k == 'A') {
         btnCancelClick();
     }
@@ -330,11 +332,19 @@ void Tmainform::btnCancelClick() {
 bool Tmainform::TwoPersonsMode() const { return Item("miSpSp")->isChecked(); }
 bool Tmainform::ComputerVsComputer() const { return Item("miReRe")->isChecked(); }
 bool Tmainform::WinBlinkRunning() const { return timeWin_->isActive(); }
-MoveLimits Tmainform::Limits() const {
-    return {timePerMoveMs, timePanel_->NoTimeLimit(), ComputerVsComputer()};
+MoveLimits Tmainform::Limits() {
+    MoveLimits limits{timePerMoveMs, timePanel_->NoTimeLimit(), ComputerVsComputer()};
+    limits.level = level_;
+    limits.levelRandom = &levelRandom_;
+    return limits;
 }
 
 void Tmainform::EnableGameControls(bool enabled) {
+    // The rating after every move leaves every command open: a command stops it.
+    if (autoRating_ && !enabled) {
+        client_->findChild<QToolButton*>("btnCancel")->setEnabled(true);
+        return;
+    }
     for (const char* name : {"miLoadPos", "miSavePos", "miOptions", "miGegner", "miNew", "mi3new"})
         Item(name)->setEnabled(enabled);
     for (const char* name : {"btnLoad", "btnSave", "btnBack", "btnNew", "btnSWe", "btnAllWins"})
@@ -343,6 +353,7 @@ void Tmainform::EnableGameControls(bool enabled) {
 }
 
 void Tmainform::SetBoardCursor(BoardCursor cursor) {
+    if (autoRating_ && cursor == BoardCursor::Hourglass) return;  // the board stays open
     switch (cursor) {
         case BoardCursor::Arrow: boardView_->SetCursorShape(Qt::ArrowCursor); break;
         case BoardCursor::Cross: boardView_->SetCursorShape(Qt::CrossCursor); break;
@@ -385,6 +396,7 @@ void Tmainform::AfterComputation() {
         newGamePending_ = false;
         btnNewClick();
     }
+    RefreshPlayAids();
 }
 
 void Tmainform::miLoseClick(QAction* sender) {

@@ -144,6 +144,8 @@ constexpr MenuEntry kMenus[] = {
     {"", "miFile", MenuKind::Separator, "", 0, false},
     {"miLoadPos", "miFile", MenuKind::Item, "Stellung &laden...", 0, false},
     {"miSavePos", "miFile", MenuKind::Item, "Stellung &speichern...", 0, false},
+    {"miCopyMoves", "miFile", MenuKind::Item, "Zugfolge &kopieren", 0, false},
+    {"miPasteMoves", "miFile", MenuKind::Item, "Zugfolge e&infügen", 0, false},
     {"", "miFile", MenuKind::Separator, "", 0, false},
     {"miExit", "miFile", MenuKind::Item, "b&eenden", 0, false},
 
@@ -175,9 +177,15 @@ constexpr MenuEntry kMenus[] = {
     {"miSaveSettings", "miOptions", MenuKind::Item, "Einstellungen &speichern", 0, false},
     {"miSaveOnExit", "miOptions", MenuKind::Check, "beim &Beenden speichern", 0, false},
 
+    // The levels are added from the table of levels (BuildStrengthMenu).
+    {"miStrength", "", MenuKind::Menu, "Spielstä&rke", 0, false},
+
     {"miGegner", "", MenuKind::Menu, "&Spiel", 0, false},
     {"miBack", "miGegner", MenuKind::Item, "Zug &zurücknehmen", 0, false},
+    {"miRedo", "miGegner", MenuKind::Item, "Zug &vor", 0, false},
     {"miZiehen", "miGegner", MenuKind::Item, "&ziehen", 0, false},
+    {"miHint", "miGegner", MenuKind::Item, "&Tipp", 0, false},
+    {"miAlwaysRate", "miGegner", MenuKind::Check, "Bewertung &immer zeigen", 0, false},
     {"", "miGegner", MenuKind::Separator, "", 0, false},
     {"miLook", "miGegner", MenuKind::Menu, "&spieltheoretischen Wert ermitteln", 0, false},
     {"miWin", "miLook", MenuKind::Item, "suche &Gewinn", 1, false},
@@ -204,6 +212,17 @@ constexpr const char* kWindowTextKeys[] = {
     "PositionFilter",   "AllFilesFilter",  "HelpTitle",    "AboutTitle",   "AboutNotice",
     "AboutManual",      "AboutManualLink", "AboutThanks",  "AboutPlayers", "AboutBook",
     "AboutBookAuthors", "MoveCancelled",   "SeriesStopped"};
+
+// The menu item whose shortcut an editing key of the key field is, nullptr for others.
+const char* EditingKeyItem(const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Copy)) return "miCopyMoves";
+    if (key.matches(QKeySequence::Paste)) return "miPasteMoves";
+    if (key.matches(QKeySequence::Undo)) return "miBack";
+    if (key.matches(QKeySequence::Redo) ||
+        QKeySequence(key.keyCombination()) == QKeySequence(Qt::CTRL | Qt::Key_Y))
+        return "miRedo";
+    return nullptr;
+}
 
 // A picture drawn transparent where it has the colour of its bottom-left pixel, as the
 // side-to-move picture is shown.
@@ -271,6 +290,9 @@ Tmainform::Tmainform(const Options& options) : options_(options) {
 }
 
 Tmainform::~Tmainform() {
+    // A time field that loses the focus while the widgets go reports its value; by then
+    // this window is no longer there to take it.
+    timePanel_->disconnect(this);
     // FormDestroy. A window that never read its settings has none of its own to save and
     // must not overwrite the file with its start values.
     if (!settingsLoaded_) return;
@@ -431,6 +453,7 @@ void Tmainform::BuildMenus() {
 
     // The options menu explains its short "Sel" in a tooltip.
     findChild<QMenu*>("miOptions")->setToolTipsVisible(true);
+    BuildStrengthMenu();
 
 }
 
@@ -490,10 +513,11 @@ void Tmainform::LoadPictures() {
 void Tmainform::ConnectHandlers() {
     const auto onButton = [this](const char* name, void (Tmainform::*handler)()) {
         connect(client_->findChild<QAbstractButton*>(name), &QAbstractButton::clicked, this,
-                [this, handler] { (this->*handler)(); });
+                [this, handler] { Command([this, handler] { (this->*handler)(); }); });
     };
     const auto onItem = [this](const char* name, void (Tmainform::*handler)()) {
-        connect(Item(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(Item(name), &QAction::triggered, this,
+                [this, handler] { Command([this, handler] { (this->*handler)(); }); });
     };
     onButton("btnNew", &Tmainform::btnNewClick);
     onButton("btnLoad", &Tmainform::btnLoadClick);
@@ -522,20 +546,24 @@ void Tmainform::ConnectHandlers() {
     onItem("miHighContrast", &Tmainform::miHighContrastClick);
     for (const char* name : {"miSpRe", "miReSp", "miSpSp", "miReRe"}) {
         QAction* item = Item(name);
-        connect(item, &QAction::triggered, this, [this, item] { miGegnerClick(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { Command([this, item] { miGegnerClick(item); }); });
     }
     for (int exponent = kMinHashIndex; exponent <= kMaxHashIndex; ++exponent) {
         QAction* item = HashItem(exponent);
-        connect(item, &QAction::triggered, this, [this, item] { miHashClick(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { Command([this, item] { miHashClick(item); }); });
     }
     for (const char* name : {"miWin", "miLose"}) {
         QAction* item = Item(name);
-        connect(item, &QAction::triggered, this, [this, item] { miLoseClick(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { Command([this, item] { miLoseClick(item); }); });
     }
     connect(timeWin_, &QTimer::timeout, this, &Tmainform::timeWinTimer);
     connect(boardView_, &BoardView::cellClicked, this,
-            [this](int column, int) { BoardOnClick(column); });
-    connect(boardView_, &BoardView::columnButtonClicked, this, &Tmainform::btnNumbersClick);
+            [this](int column, int) { Command([this, column] { BoardOnClick(column); }); });
+    connect(boardView_, &BoardView::columnButtonClicked, this,
+            [this](int column) { Command([this, column] { btnNumbersClick(column); }); });
 
     // The time panel.
     connect(timePanel_, &TimePanel::timePerMoveChanged, this,
@@ -553,6 +581,7 @@ void Tmainform::ConnectHandlers() {
     onItem("miHelp", &Tmainform::miHelpClick);
     onButton("btnHelp", &Tmainform::miHelpClick);
     onItem("miTrevalkWebsite", &Tmainform::miTrevalkWebsiteClick);
+    ConnectPlayAids();
 }
 
 void Tmainform::FormCreate() {
@@ -596,6 +625,7 @@ void Tmainform::LoadSettings() {
     Item("miHighContrast")->setChecked(stored.highContrast);
     boardView_->SetFallingDiscs(stored.fallingDiscs);
     boardView_->SetHighContrast(stored.highContrast);
+    ApplyPlayAidSettings(stored.level, stored.alwaysRate);
     {
         // A language that lang.cfg lacks would show "????" everywhere: its texts come
         // from Deutsch instead, and the menu marks that language.
@@ -631,6 +661,8 @@ void Tmainform::SaveSettings() {
     stored.hashIndex = engine_.settings.hashIndex;
     stored.selectivity = engine_.settings.selectivity;
     stored.language = languageName;
+    stored.level = level_;
+    stored.alwaysRate = Item("miAlwaysRate")->isChecked();
     // A failed write leaves the old file and is not reported. The folder of the settings
     // file (~/.config/Trevalk for an installed program) is made when it is first needed.
     if (settingsFile_.isEmpty()) return;
@@ -700,6 +732,7 @@ void Tmainform::LoadLanguage(const std::string& name) {
         if (value == missing) value = file.ReadString("Deutsch", key, missing);
         windowTexts_[key] = QString::fromStdString(value);
     }
+    ApplyPlayAidTexts(file, name);
     if (aboutBox_ != nullptr) {
         aboutBox_->SetTexts({WindowText("AboutTitle"), WindowText("AboutNotice"),
                              WindowText("AboutManual"), WindowText("AboutManualLink"),
@@ -854,9 +887,24 @@ void Tmainform::miInfoClick() {
 }
 
 bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtFocus_ && (event->type() == QEvent::ShortcutOverride ||
+                                 event->type() == QEvent::KeyPress)) {
+        // The key field is a line edit, which would keep the editing keys for itself: in
+        // it they are the menu items' shortcuts (copy and paste the move string, take
+        // back, redo), and their items' commands when no shortcut took them. The time
+        // fields keep them for their own text.
+        if (const char* item = EditingKeyItem(*static_cast<QKeyEvent*>(event))) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->ignore();
+            } else if (Item(item)->isEnabled()) {
+                Item(item)->trigger();
+            }
+            return true;
+        }
+    }
     if (watched == edtFocus_ && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        for (const QChar key : text) edtFocusKeyPress(key);
+        for (const QChar key : text) Command([this, key] { edtFocusKeyPress(key); });
     }
     return QMainWindow::eventFilter(watched, event);
 }

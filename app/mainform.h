@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "control/computermove.h"
 #include "engine/engine.h"
 #include "control/game.h"
+#include "control/levels.h"
 #include "control/proof.h"
 #include "control/searchui.h"
 #include "control/stopwatch.h"
@@ -36,6 +39,8 @@ namespace trevalk {
 
 class BoardView;
 class HelpWindow;
+class IniFile;
+struct Rating;
 class SearchPanel;
 class TAboutBox;
 class TimePanel;
@@ -148,6 +153,23 @@ public:
     TAboutBox* AboutBox() const { return aboutBox_; }
     HelpWindow* Help() const { return helpWindow_; }
 
+    // --- Strength, hint, rating after every move, redo, move strings (playaids.cpp) ---
+    void miLevelClick(QAction* item);
+    // Rates every column and marks the best one on its column button.
+    void miHintClick();
+    void miAlwaysRateClick();
+    // Plays the next taken-back move again; the computer does not answer it.
+    void miRedoClick();
+    void miCopyMovesClick();   // the move string of the position to the clipboard
+    void miPasteMovesClick();  // the position of the clipboard's move string
+    // Sets up the position of a move string (white space around it is ignored). A text
+    // that is not a legal unfinished game is reported and changes nothing: false.
+    bool SetUpMoves(const QString& text);
+    // The computer's strength level (control/levels.h).
+    int Level() const { return level_; }
+    // The rating that "Bewertung immer zeigen" starts is running.
+    bool AutoRatingRunning() const { return autoRating_; }
+
     // --- Display and game operations -------------------------------------------------
     void FocusKeyInput();
     void ClearBoardView();
@@ -213,8 +235,8 @@ private:
     void RunComputerMove();
     void AfterComputation();
     bool CanCompute() const;
-    // The computer's time per move as the time panel sets it.
-    MoveLimits Limits() const;
+    // The computer's time per move as the time panel sets it, and its strength.
+    MoveLimits Limits();
     // Ends the win blink with the line shown, as a new game does.
     void StopWinBlink();
     void ShowSideToMove();
@@ -279,6 +301,28 @@ private:
     // the computer's series).
     Stopwatch computationClock_;
     void RefreshLiveFigures();
+
+    // Strength, hint, rating after every move, redo and move strings (playaids.cpp).
+    void BuildStrengthMenu();
+    void ConnectPlayAids();
+    void ApplyPlayAidTexts(const IniFile& file, const std::string& name);
+    void ApplyPlayAidSettings(int level, bool alwaysRate);
+    // Runs a user's command (a click, a key, a menu item, a button): at once, or after the
+    // rating started by "Bewertung immer zeigen", which the command stops.
+    void Command(const std::function<void()>& action);
+    // After a command or a computation: the redo item's state, and the rating of a new
+    // position when "Bewertung immer zeigen" is on.
+    void RefreshPlayAids();
+    void RunAutoRating();
+    void ShowRatingMarks(const Rating& rating, bool markBest);
+    int level_ = kFullStrengthLevel;
+    LevelRandom levelRandom_;
+    QActionGroup* levelGroup_ = nullptr;
+    QTimer* ratingTimer_ = nullptr;
+    bool autoRating_ = false;
+    int commandDepth_ = 0;
+    uint64_t ratedChanges_ = ~uint64_t{0};  // gameChanges_ of the last automatic rating
+    std::deque<std::function<void()>> afterRating_;  // commands that stopped the rating
 };
 
 }  // namespace trevalk

@@ -196,6 +196,8 @@ bool TimePanel::eventFilter(QObject* watched, QEvent* event) {
                 emit entryFinished();
                 return true;
             }
+            // Copying a field's text is always allowed, whatever text the key carries.
+            if (key->matches(QKeySequence::Copy)) break;
             // Only digits and backspace reach the fields: other typed characters are
             // dropped; keys without a printable character (arrows, Delete) work as usual.
             const QString text = key->text();

@@ -31,6 +31,8 @@ StoredSettings ReadSettings(const IniFile& file) {
     // The board's look.
     s.fallingDiscs = file.ReadBool("Allgemein", "FallendeSteine", s.fallingDiscs);
     s.highContrast = file.ReadBool("Allgemein", "HoherKontrast", s.highContrast);
+    s.level = file.ReadInteger("Allgemein", "Spielstaerke", s.level);
+    s.alwaysRate = file.ReadBool("Allgemein", "BewertungImmer", s.alwaysRate);
     return s;
 }
 
@@ -67,6 +69,8 @@ void WriteSettings(IniFile& file, const StoredSettings& s) {
     // The board's look.
     file.WriteBool("Allgemein", "FallendeSteine", s.fallingDiscs);
     file.WriteBool("Allgemein", "HoherKontrast", s.highContrast);
+    file.WriteInteger("Allgemein", "Spielstaerke", s.level);
+    file.WriteBool("Allgemein", "BewertungImmer", s.alwaysRate);
 }
 
 int32_t EffectiveHashIndex(int32_t stored, int32_t fallback) {

@@ -32,6 +32,10 @@ struct StoredSettings {
     // The board's look.
     bool fallingDiscs = true;   // "FallendeSteine": a disc played falls into place
     bool highContrast = false;  // "HoherKontrast": symbols on the discs as well as colours
+    // "Spielstaerke": the computer's strength level (control/levels.h); 0 (also a missing
+    // key) and any number that is not a level mean the full strength.
+    int32_t level = 0;
+    bool alwaysRate = false;    // "BewertungImmer": rate the columns whenever a person moves
 };
 
 // Reads path; a missing or unreadable file, section or key, or a number that cannot be

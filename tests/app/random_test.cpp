@@ -27,7 +27,7 @@ protected:
                                                  "miReRe",   "miWin", "miHash17"};
         switch (Pick(6)) {
             case 0: ClickButton(kButtons[Pick(std::size(kButtons))]); break;
-            case 1: Key("aAzZnb3"[Pick(7)]); break;
+            case 1: Key("aAzZnb3v"[Pick(8)]); break;
             case 2: ClickCell(Pick(7), Pick(6)); break;
             case 3: Trigger(kItems[Pick(std::size(kItems))]); break;
             default: ClickButton("btnCancel"); break;
@@ -41,7 +41,8 @@ protected:
         static constexpr const char* kModes[] = {"miSpRe", "miReSp", "miSpSp", "miReRe"};
         static constexpr const char* kItems[] = {"miNew",  "mi3new",      "miBack",  "miZiehen",
                                                  "miBook", "miDelHash",   "miWin",   "miLose",
-                                                 "miTheoretic", "miHash16", "miHash17"};
+                                                 "miTheoretic", "miHash16", "miHash17",
+                                                 "miRedo"};
         const int kind = Pick(100);
         if (kind < 30) {
             const int c = Pick(7), r = Pick(6);
@@ -49,7 +50,7 @@ protected:
             return "click on " + std::to_string(c) + "," + std::to_string(r);
         }
         if (kind < 45) {
-            const char key = "1234567890zZbBnNaAx"[Pick(19)];
+            const char key = "1234567890zZbBnNaAxvV"[Pick(21)];
             Key(key);
             return std::string("key ") + key;
         }

@@ -52,11 +52,13 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
     s.exactScores = true;
     s.fallingDiscs = false;
     s.highContrast = true;
+    s.level = 2;
+    s.alwaysRate = true;
     ASSERT_TRUE(WriteSettings(PathOf("Trevalk.INI"), s));
     EXPECT_EQ(ReadFile("Trevalk.INI"),
               "[Zeit]\nStunden=01\nMinuten=02\nSekunden=03\nunendlich=1\n"
               "[Allgemein]\nBuch=0\nSaveOnExit=0\nHashIndex=18\nSelektiv=7\nSprache=English\n"
-              "Exakt=1\nFallendeSteine=0\nHoherKontrast=1\n");
+              "Exakt=1\nFallendeSteine=0\nHoherKontrast=1\nSpielstaerke=2\nBewertungImmer=1\n");
     StoredSettings back = ReadSettings(PathOf("Trevalk.INI"));
     back.memTest = false;
     EXPECT_EQ(back.hours, "01");
@@ -70,6 +72,8 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
     EXPECT_TRUE(back.exactScores);
     EXPECT_FALSE(back.fallingDiscs);
     EXPECT_TRUE(back.highContrast);
+    EXPECT_EQ(back.level, 2);
+    EXPECT_TRUE(back.alwaysRate);
 }
 
 TEST_F(SettingsFileTest, SelectivityIsBroughtIntoTheMenusRange) {
@@ -119,18 +123,18 @@ TEST_F(SettingsFileTest, ASavedValueIsReadBackWhateverTheLineModel) {
         {"\xEF\xBB\xBF[Zeit]\nStunden=05\n",  // UTF-8 with a byte-order mark
          "\xEF\xBB\xBF[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n[Allgemein]\n"
          "Buch=1\nSaveOnExit=1\nHashIndex=0\nSelektiv=3\nSprache=Deutsch\nExakt=0\n"
-         "FallendeSteine=1\nHoherKontrast=0\n"},
+         "FallendeSteine=1\nHoherKontrast=0\nSpielstaerke=0\nBewertungImmer=0\n"},
         {"[Allgemein]\nMemTest=0\rSelektiv=2\rBuch=0\n",  // lone CR line ends are kept
          "[Allgemein]\nMemTest=0\rSelektiv=3\rBuch=0\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt=0\n"
-         "FallendeSteine=1\nHoherKontrast=0\n"
+         "FallendeSteine=1\nHoherKontrast=0\nSpielstaerke=0\nBewertungImmer=0\n"
          "[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n"},
         {"[Allgemein]\n\0\nSelektiv=2\n"s,  // a NUL byte is part of its line
          "[Allgemein]\n\0\nSelektiv=3\nBuch=1\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt=0\n"
-         "FallendeSteine=1\nHoherKontrast=0\n"
+         "FallendeSteine=1\nHoherKontrast=0\nSpielstaerke=0\nBewertungImmer=0\n"
          "[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n"s},
         {"[Allgemein]\n[x\nSelektiv=2",  // "[" without "]" starts no section
          "[Allgemein]\n[x\nSelektiv=3\nBuch=1\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt=0\n"
-         "FallendeSteine=1\nHoherKontrast=0\n"
+         "FallendeSteine=1\nHoherKontrast=0\nSpielstaerke=0\nBewertungImmer=0\n"
          "[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n"},
     };
     for (const auto& c : cases) {

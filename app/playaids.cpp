@@ -1,0 +1,268 @@
+// The window's aids to the player: the computer's strength level, the hint, the rating
+// of every column after every move, redo, and the move string of the position on the
+// clipboard. The rules and the analysis are control/'s; this file decides when to call
+// them and draws what they return.
+#include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QTimer>
+#include <random>
+
+#include "app/boardview.h"
+#include "app/mainform.h"
+#include "app/windowseam.h"
+#include "control/analysis.h"
+#include "control/displaytext.h"
+#include "control/game.h"
+#include "control/rating.h"
+#include "engine/hashtable.h"
+#include "settings/inifile.h"
+#include "settings/langfile.h"
+
+namespace trevalk {
+namespace {
+
+// The menu items of this file and the keys of their captions in the language file.
+struct ItemText {
+    const char* item;
+    const char* key;
+};
+constexpr ItemText kItemTexts[] = {
+    {"miStrength", "StrengthMenu"},     {"miHint", "HintItem"},
+    {"miAlwaysRate", "AlwaysRateItem"}, {"miRedo", "RedoItem"},
+    {"miCopyMoves", "CopyMovesItem"},   {"miPasteMoves", "PasteMovesItem"},
+};
+
+// Further texts of this file, kept with the window's texts.
+constexpr const char* kTextKeys[] = {"MoveStringTitle",
+                                     "MoveStringCopied",
+                                     "MoveStringSetUp",
+                                     "HintColumn",
+                                     "HintNone",
+                                     "MoveStringEmpty",
+                                     "MoveStringBadCharacter",
+                                     "MoveStringFullColumn",
+                                     "MoveStringAfterFour",
+                                     "MoveStringWon",
+                                     "MoveStringFullBoard"};
+
+QString LevelItemName(int number) {
+    return QString("miLevel%1").arg(number);
+}
+
+}  // namespace
+
+// --- Set-up --------------------------------------------------------------------------
+
+void Tmainform::BuildStrengthMenu() {
+    QMenu* menu = findChild<QMenu*>("miStrength");
+    levelGroup_ = new QActionGroup(this);
+    for (const LevelSpec& level : kLevels) {
+        QAction* item = menu->addAction(QString::fromUtf8(level.nameKey));
+        item->setObjectName(LevelItemName(level.number));
+        item->setData(level.number);
+        item->setCheckable(true);
+        item->setChecked(level.number == level_);
+        levelGroup_->addAction(item);
+    }
+}
+
+void Tmainform::ConnectPlayAids() {
+    levelRandom_.seed(std::random_device{}());
+    for (QAction* item : levelGroup_->actions())
+        connect(item, &QAction::triggered, this, [this, item] { miLevelClick(item); });
+    const auto onItem = [this](const char* name, void (Tmainform::*handler)()) {
+        connect(Item(name), &QAction::triggered, this,
+                [this, handler] { Command([this, handler] { (this->*handler)(); }); });
+    };
+    onItem("miHint", &Tmainform::miHintClick);
+    onItem("miAlwaysRate", &Tmainform::miAlwaysRateClick);
+    onItem("miRedo", &Tmainform::miRedoClick);
+    onItem("miCopyMoves", &Tmainform::miCopyMovesClick);
+    onItem("miPasteMoves", &Tmainform::miPasteMovesClick);
+    Item("miBack")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Item("miRedo")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    Item("miCopyMoves")->setShortcut(QKeySequence::Copy);
+    Item("miPasteMoves")->setShortcut(QKeySequence::Paste);
+    Item("miRedo")->setEnabled(false);
+
+    ratingTimer_ = new QTimer(this);
+    ratingTimer_->setObjectName("ratingTimer");
+    ratingTimer_->setSingleShot(true);
+    ratingTimer_->setInterval(0);
+    connect(ratingTimer_, &QTimer::timeout, this, &Tmainform::RunAutoRating);
+}
+
+void Tmainform::ApplyPlayAidTexts(const IniFile& file, const std::string& name) {
+    const std::string missing(kMissingText);
+    const auto text = [&](const char* key) {
+        std::string value = file.ReadString(name, key, missing);
+        if (value == missing) value = file.ReadString("Deutsch", key, missing);
+        return QString::fromStdString(value);
+    };
+    for (const ItemText& entry : kItemTexts) Item(entry.item)->setText(text(entry.key));
+    for (const LevelSpec& level : kLevels)
+        Item(LevelItemName(level.number).toUtf8().constData())->setText(text(level.nameKey));
+    for (const char* key : kTextKeys) windowTexts_[key] = text(key);
+}
+
+void Tmainform::ApplyPlayAidSettings(int level, bool alwaysRate) {
+    level_ = LevelOf(level).number;
+    Item(LevelItemName(level_).toUtf8().constData())->setChecked(true);
+    Item("miAlwaysRate")->setChecked(alwaysRate);
+    RefreshPlayAids();
+}
+
+// --- Commands and the rating after every move ----------------------------------------
+
+void Tmainform::Command(const std::function<void()>& action) {
+    if (autoRating_) {
+        // The rating stops at once; the command follows on the position of the board.
+        engine_.flags.abortSearch = true;
+        afterRating_.push_back(action);
+        return;
+    }
+    ++commandDepth_;
+    action();
+    --commandDepth_;
+    RefreshPlayAids();
+}
+
+void Tmainform::RefreshPlayAids() {
+    // During a computation the engine's board holds the search's moves.
+    if (engine_.flags.computerThinking) return;
+    Item("miRedo")->setEnabled(CanRedo(engine_.pos, game_));
+    if (Item("miAlwaysRate")->isChecked() && ratedChanges_ != gameChanges_) ratingTimer_->start();
+}
+
+void Tmainform::RunAutoRating() {
+    // A person is to move whenever no computation runs, except when the computer plays
+    // both sides.
+    const bool wanted = Item("miAlwaysRate")->isChecked() && windowShown_ && CanCompute() &&
+                        commandDepth_ == 0 && !engine_.flags.computerThinking &&
+                        !reReLoopRunning_ && !ComputerVsComputer() && !WinBlinkRunning() &&
+                        !game_.gameOver && engine_.pos.moveCount < 42 &&
+                        ratedChanges_ != gameChanges_;
+    if (!wanted) return;
+    const uint64_t changes = gameChanges_;
+    ratedChanges_ = changes;
+    autoRating_ = true;
+    const Rating rating = RateColumns(engine_, *this, prover_, Item("miExact")->isChecked());
+    autoRating_ = false;
+    if (changes == gameChanges_) ShowRatingMarks(rating, false);
+    AfterComputation();
+    ++commandDepth_;  // the commands that stopped the rating, in their order
+    while (!afterRating_.empty()) {
+        const std::function<void()> action = std::move(afterRating_.front());
+        afterRating_.pop_front();
+        Command(action);
+    }
+    --commandDepth_;
+    RefreshPlayAids();
+}
+
+void Tmainform::ShowRatingMarks(const Rating& rating, bool markBest) {
+    const bool exact = Item("miExact")->isChecked();
+    const int32_t best = markBest ? BestRatedColumn(rating) : -1;
+    const bool all = Item("miAlwaysRate")->isChecked();
+    for (int32_t c = 0; c < BoardView::kColumns; ++c) {
+        const QString text =
+            QString::fromStdString(ColumnMarkText(rating, c, exact, engine_.pos.moveCount));
+        const auto kind = c == best                ? BoardView::ColumnMark::Best
+                          : all && !text.isEmpty() ? BoardView::ColumnMark::Rating
+                                                   : BoardView::ColumnMark::None;
+        boardView_->SetColumnMark(c, kind, text);
+    }
+}
+
+void Tmainform::miAlwaysRateClick() {
+    FocusKeyInput();
+    if (Item("miAlwaysRate")->isChecked()) {
+        ratedChanges_ = ~uint64_t{0};  // the position on the board is rated now
+    } else {
+        boardView_->ClearColumnMarks();
+    }
+}
+
+// --- Strength and hint ---------------------------------------------------------------
+
+void Tmainform::miLevelClick(QAction* item) {
+    FocusKeyInput();
+    item->setChecked(true);
+    level_ = LevelOf(item->data().toInt()).number;
+}
+
+void Tmainform::miHintClick() {
+    FocusKeyInput();
+    if (engine_.flags.computerThinking || !CanCompute() || WinBlinkRunning() || game_.gameOver ||
+        engine_.pos.moveCount >= 42)
+        return;
+    const uint64_t changes = gameChanges_;
+    const Rating rating = RateColumns(engine_, *this, prover_, Item("miExact")->isChecked());
+    AfterComputation();
+    if (changes != gameChanges_) return;
+    ratedChanges_ = changes;  // no second rating of this position after every move
+    ShowRatingMarks(rating, true);
+    const int32_t best = BestRatedColumn(rating);
+    SetStatusText(best < 0
+                      ? WindowText("HintNone").toStdString()
+                      : WindowText("HintColumn").toStdString() + " " + std::to_string(best + 1));
+}
+
+// --- Redo ----------------------------------------------------------------------------
+
+void Tmainform::miRedoClick() {
+    FocusKeyInput();
+    // As the take-back: not while the board holds a search's moves or shows a line.
+    if (engine_.flags.computerThinking || WinBlinkRunning() || !CanRedo(engine_.pos, game_)) return;
+    // The record's next move, played as any move is (drawn, judged, logged at the end);
+    // the computer is not asked to answer it.
+    const int32_t c = game_.recordColumns[engine_.pos.moveCount] - 1;
+    const int32_t r = LandingRow(engine_.pos, c);
+    if (r < 0) return;
+    ClearSearchFigures();
+    SetVariationText("");
+    SetStatusText("");
+    PlayMove(c, r);
+}
+
+// --- Move strings --------------------------------------------------------------------
+
+void Tmainform::miCopyMovesClick() {
+    FocusKeyInput();
+    if (engine_.flags.computerThinking) return;
+    const std::string moves = MoveString(engine_.pos, game_);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(moves));
+    SetStatusText(WindowText("MoveStringCopied").toStdString() + " " + moves);
+}
+
+void Tmainform::miPasteMovesClick() {
+    FocusKeyInput();
+    SetUpMoves(QGuiApplication::clipboard()->text());
+}
+
+bool Tmainform::SetUpMoves(const QString& text) {
+    if (engine_.flags.computerThinking || WinBlinkRunning()) return false;
+    const std::string moves = text.trimmed().toStdString();
+    const MoveStringProblem problem = SetUpMoveString(engine_, game_, moves);
+    if (problem != MoveStringProblem::None) {
+        seam_->ShowMessage(this, WindowText("MoveStringTitle"),
+                           WindowText(MoveStringProblemKey(problem)), WindowSeam::Buttons::Ok);
+        return false;
+    }
+    // As a loaded position: the table's values belong to the game that was on the board.
+    ++gameChanges_;
+    ClearHashTable(engine_, true);
+    ShowBoard();
+    ShowSideToMove();
+    boardView_->SetCursorShape(Qt::CrossCursor);
+    ClearSearchFigures();
+    SetVariationText("");
+    SetStatusText(WindowText("MoveStringSetUp").toStdString() + " " + moves);
+    return true;
+}
+
+}  // namespace trevalk
