@@ -516,8 +516,7 @@ void Tmainform::ConnectHandlers() {
                 [this, handler] { Command([this, handler] { (this->*handler)(); }); });
     };
     const auto onItem = [this](const char* name, void (Tmainform::*handler)()) {
-        connect(Item(name), &QAction::triggered, this,
-                [this, handler] { Command([this, handler] { (this->*handler)(); }); });
+        ConnectItem(name, handler);
     };
     onButton("btnNew", &Tmainform::btnNewClick);
     onButton("btnLoad", &Tmainform::btnLoadClick);

@@ -310,6 +310,8 @@ private:
     // Runs a user's command (a click, a key, a menu item, a button): at once, or after the
     // rating started by "Bewertung immer zeigen", which the command stops.
     void Command(const std::function<void()>& action);
+    // The menu item called name runs handler as a user's command.
+    void ConnectItem(const char* name, void (Tmainform::*handler)());
     // After a command or a computation: the redo item's state, and the rating of a new
     // position when "Bewertung immer zeigen" is on.
     void RefreshPlayAids();

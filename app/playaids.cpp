@@ -74,15 +74,11 @@ void Tmainform::ConnectPlayAids() {
     levelRandom_.seed(std::random_device{}());
     for (QAction* item : levelGroup_->actions())
         connect(item, &QAction::triggered, this, [this, item] { miLevelClick(item); });
-    const auto onItem = [this](const char* name, void (Tmainform::*handler)()) {
-        connect(Item(name), &QAction::triggered, this,
-                [this, handler] { Command([this, handler] { (this->*handler)(); }); });
-    };
-    onItem("miHint", &Tmainform::miHintClick);
-    onItem("miAlwaysRate", &Tmainform::miAlwaysRateClick);
-    onItem("miRedo", &Tmainform::miRedoClick);
-    onItem("miCopyMoves", &Tmainform::miCopyMovesClick);
-    onItem("miPasteMoves", &Tmainform::miPasteMovesClick);
+    ConnectItem("miHint", &Tmainform::miHintClick);
+    ConnectItem("miAlwaysRate", &Tmainform::miAlwaysRateClick);
+    ConnectItem("miRedo", &Tmainform::miRedoClick);
+    ConnectItem("miCopyMoves", &Tmainform::miCopyMovesClick);
+    ConnectItem("miPasteMoves", &Tmainform::miPasteMovesClick);
     Item("miBack")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Item("miRedo")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     Item("miCopyMoves")->setShortcut(QKeySequence::Copy);
@@ -117,6 +113,11 @@ void Tmainform::ApplyPlayAidSettings(int level, bool alwaysRate) {
 }
 
 // --- Commands and the rating after every move ----------------------------------------
+
+void Tmainform::ConnectItem(const char* name, void (Tmainform::*handler)()) {
+    connect(Item(name), &QAction::triggered, this,
+            [this, handler] { Command([this, handler] { (this->*handler)(); }); });
+}
 
 void Tmainform::Command(const std::function<void()>& action) {
     if (autoRating_) {
