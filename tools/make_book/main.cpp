@@ -3,15 +3,16 @@
 // The book holds positions with yellow to move, reachable from the empty board when
 // yellow plays book moves and red plays any move, each with one column that wins for
 // yellow (proven by the solver):
-//  - below eight pieces every red move is followed (a perfect opponent has no better
-//    choice there: all its moves lose) and yellow's move is a winning column chosen from
-//    the centre outwards, the results taken from the eight-piece database;
-//  - from eight pieces on, yellow plays the winning column of best exact score (the
+//  - below A pieces (--all-replies, default 8) every red move is followed and yellow's
+//    move is the first winning column from the centre outwards (below eight pieces a
+//    perfect opponent has no better choice: all its moves lose; the results there come
+//    from the eight-piece database);
+//  - from A pieces on, yellow plays the winning column of best exact score (the
 //    quickest win) and only red's replies of best exact score are followed: the moves a
 //    perfect opponent makes. Against weaker replies the engine's own search takes over.
 // Mirror images are stored once (the engine also looks positions up by their mirrorKey).
 //
-// Usage: trevalk-make-book --database book.4bk --depth D --output book.sbk
+// Usage: trevalk-make-book --database book.4bk --depth D [--all-replies A] --output book.sbk
 //   D: the largest number of pieces of a book position (even).
 #include <algorithm>
 #include <chrono>
@@ -53,13 +54,16 @@ int main(int argc, char** argv) {
     std::string databasePath;
     std::string outputPath = "book.sbk";
     int depth = 8;
+    int allRepliesBelow = 8;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--database") == 0 && i + 1 < argc) databasePath = argv[++i];
         else if (std::strcmp(argv[i], "--depth") == 0 && i + 1 < argc) depth = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc) outputPath = argv[++i];
+        else if (std::strcmp(argv[i], "--all-replies") == 0 && i + 1 < argc)
+            allRepliesBelow = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: trevalk-make-book --database book.4bk --depth D --output FILE\n");
+                         "usage: trevalk-make-book --database book.4bk --depth D [--all-replies A] --output FILE\n");
             return 2;
         }
     }
@@ -94,12 +98,25 @@ int main(int argc, char** argv) {
         const auto parsed = solver::ParseMoves(moves);
         if (!parsed.position) continue;
         const solver::Position position = *parsed.position;
-        const bool early = pieces < 8;
-        const auto scores = solver.AnalyzeMoves(position, early);
+        const bool early = pieces < allRepliesBelow;
         int column = 0;
-        for (int c : kCentreOrder) {
-            if (scores[c - 1] <= 0 || scores[c - 1] == solver::kFullColumnScore) continue;
-            if (column == 0 || (!early && scores[c - 1] > scores[column - 1])) column = c;
+        if (early) {
+            // The first winning column from the centre outwards.
+            for (int c : kCentreOrder) {
+                if (!position.CanPlay(c - 1)) continue;
+                solver::Position child = position;
+                child.Play(c - 1);
+                if (position.IsWinningMove(c - 1) || solver.Solve(child, true) < 0) {
+                    column = c;
+                    break;
+                }
+            }
+        } else {
+            const auto scores = solver.AnalyzeMoves(position);
+            for (int c : kCentreOrder) {
+                if (scores[c - 1] <= 0 || scores[c - 1] == solver::kFullColumnScore) continue;
+                if (column == 0 || scores[c - 1] > scores[column - 1]) column = c;
+            }
         }
         if (column == 0) {
             std::fprintf(stderr, "trevalk-make-book: no winning move in %s\n", moves.c_str());
@@ -113,7 +130,7 @@ int main(int argc, char** argv) {
         const std::string yellowMoves = moves + static_cast<char>('0' + column);
         // Red's replies: every move below eight pieces, the best ones from there on.
         std::array<int, 7> replies{};
-        const bool allReplies = pieces + 1 < 8;
+        const bool allReplies = pieces + 1 < allRepliesBelow;
         if (!allReplies) replies = solver.AnalyzeMoves(afterYellow);
         int best = solver::kFullColumnScore;
         for (int r : replies) best = std::max(best, r);
