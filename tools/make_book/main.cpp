@@ -56,14 +56,18 @@ int main(int argc, char** argv) {
     int depth = 8;
     int allRepliesBelow = 8;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--database") == 0 && i + 1 < argc) databasePath = argv[++i];
-        else if (std::strcmp(argv[i], "--depth") == 0 && i + 1 < argc) depth = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc) outputPath = argv[++i];
+        if (std::strcmp(argv[i], "--database") == 0 && i + 1 < argc)
+            databasePath = argv[++i];
+        else if (std::strcmp(argv[i], "--depth") == 0 && i + 1 < argc)
+            depth = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
+            outputPath = argv[++i];
         else if (std::strcmp(argv[i], "--all-replies") == 0 && i + 1 < argc)
             allRepliesBelow = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: trevalk-make-book --database book.4bk --depth D [--all-replies A] --output FILE\n");
+                         "usage: trevalk-make-book --database book.4bk --depth D [--all-replies A] "
+                         "--output FILE\n");
             return 2;
         }
     }
