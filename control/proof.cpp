@@ -226,20 +226,13 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     }
 
     // Each thread takes the next column; once none is left, an idle thread joins a column
-    // that has been in proof for the join delay, with the other null-window search first,
-    // and whichever of the two finishes first gives the column its score and stops the
-    // other. The joiner's search is wasted whenever the first prover's search alone settles
-    // the column: joining at once cost 16 % more positions on positions of a few
-    // milliseconds (for no wall time) and 10 % on positions of half a second (for 5-10 %
-    // of wall time). Proofs a person waits for are longer than the delay and still get
-    // every core.
+    // still being proven, with the other null-window search first, and whichever of the
+    // two finishes first gives the column its score and stops the other.
     constexpr int kNobody = -1;
-    using Clock = std::chrono::steady_clock;
     struct Job {
         int column;
         int runners[2] = {kNobody, kNobody};  // the first prover, the one who joined
         bool proven = false;
-        Clock::time_point joinableFrom{};  // set when the first prover starts
     };
     std::vector<Job> work;
     for (const int column : jobs) work.push_back(Job{column});
@@ -248,18 +241,12 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     std::vector<std::atomic<bool>> stops(static_cast<size_t>(threads_));
     std::mutex mutex;
     std::condition_variable changed;
-    // Wakes the proof threads that wait to join a column: a column proven, or a stop.
-    std::condition_variable joinWait;
     std::vector<std::pair<int, int>> proven;  // column, score
     int running = 0;
 
     const auto stopAll = [&] {
-        {
-            const std::lock_guard lock(mutex);
-            cancelled = true;
-            for (std::atomic<bool>& flag : stops) flag = true;
-        }
-        joinWait.notify_all();
+        cancelled = true;
+        for (std::atomic<bool>& flag : stops) flag = true;
     };
 
     const auto prove = [&](int me) {
@@ -273,23 +260,13 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
             int role = 0;
             if (nextJob < work.size()) {
                 job = &work[nextJob++];
-                job->joinableFrom = Clock::now() + joinDelay_;
             } else {
-                // The column to join, or the earliest time one can be joined.
-                std::optional<Clock::time_point> wakeAt;
-                const Clock::time_point now = Clock::now();
                 for (Job& j : work) {
-                    if (j.proven || j.runners[0] == kNobody || j.runners[1] != kNobody) continue;
-                    if (j.joinableFrom <= now) {
+                    if (!j.proven && j.runners[0] != kNobody && j.runners[1] == kNobody) {
                         job = &j;
                         role = 1;
                         break;
                     }
-                    if (!wakeAt || j.joinableFrom < *wakeAt) wakeAt = j.joinableFrom;
-                }
-                if (job == nullptr && wakeAt) {
-                    joinWait.wait_until(lock, *wakeAt);
-                    continue;
                 }
             }
             if (job == nullptr) break;
@@ -308,7 +285,6 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
                 proven.emplace_back(job->column, score);
                 if (const int other = job->runners[1 - role]; other != kNobody)
                     stops[static_cast<size_t>(other)] = true;
-                joinWait.notify_all();
             }
         }
         s.SetStopFlag(nullptr);
@@ -316,8 +292,8 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         changed.notify_one();
     };
 
-    const int wanted =
-        request.threads > 0 && request.threads < threads_ ? request.threads : threads_;
+    const int wanted = request.threads > 0 && request.threads < threads_ ? request.threads
+                                                                         : threads_;
     running = wanted;
     const int started = StartTask(wanted, prove);
     if (started < wanted) {

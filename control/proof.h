@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,11 +29,6 @@ class Prover {
     Prover& operator=(const Prover&) = delete;
 
     int Threads() const { return threads_; }
-
-    // How long a column must have been in proof before an idle proof thread joins it with
-    // the other null-window search (kDefaultJoinDelay unless set).
-    static constexpr std::chrono::milliseconds kDefaultJoinDelay{100};
-    void SetJoinDelay(std::chrono::milliseconds delay) { joinDelay_ = delay; }
 
     // Allocates the table and starts the threads now rather than at the first proof, so
     // that the first proof's time goes to proving.
@@ -99,7 +93,6 @@ class Prover {
 
     int threads_;
     int log2TableSize_;
-    std::chrono::milliseconds joinDelay_ = kDefaultJoinDelay;
     // Rebuilds database_ from databaseWords_ and proofWords_ and hands it to the solvers.
     void UpdateDatabase();
 

@@ -1,12 +1,10 @@
-// The proofs on several threads: a column proven by two threads at once (one joined it
-// after the join delay) gets the same score as on one thread, and a stop wakes a thread
-// that waits to join.
+// The proofs on several threads: a column proven by two threads at once (an idle thread
+// joins it with the other null-window search) gets the same score as on one thread.
 #include "control/proof.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -31,7 +29,6 @@ struct JoinCase {
     const char* name;
     const char* moves;
     bool weak;
-    std::chrono::milliseconds delay;
 };
 
 void PrintTo(const JoinCase& tc, std::ostream* out) {
@@ -40,15 +37,13 @@ void PrintTo(const JoinCase& tc, std::ostream* out) {
 
 class ProverJoinTest : public ::testing::TestWithParam<JoinCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProverJoinTest,
-    ::testing::Values(
-        // Joined at once: every idle thread helps with the last columns.
-        JoinCase{"WeakJoinedAtOnce", "63243337465", true, std::chrono::milliseconds(0)},
-        JoinCase{"WeakDefaultDelay", "63243337465", true, Prover::kDefaultJoinDelay},
-        JoinCase{"ExactJoinedAtOnce", "666611257116133", false, std::chrono::milliseconds(0)},
-        JoinCase{"ExactDrawJoinedAtOnce", "44444333332", false, std::chrono::milliseconds(0)}),
-    [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProverJoinTest,
+                         ::testing::Values(JoinCase{"Weak", "63243337465", true},
+                                           JoinCase{"Exact", "666611257116133", false},
+                                           JoinCase{"ExactWithDraws", "44444333332", false}),
+                         [](const ::testing::TestParamInfo<JoinCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_P(ProverJoinTest, GivesTheScoresOfOneSolver) {
     const JoinCase& tc = GetParam();
@@ -57,37 +52,19 @@ TEST_P(ProverJoinTest, GivesTheScoresOfOneSolver) {
     const std::array<int, 7> expected = referee.AnalyzeMoves(position, tc.weak);
 
     Prover prover(2, 20);
-    prover.SetJoinDelay(tc.delay);
     Prover::Request request{position, {}, tc.weak, false};
     for (int c = 0; c < 7; ++c) request.open[c] = position.CanPlay(c);
     EXPECT_EQ(Proven(prover.Prove(request, nullptr, nullptr)), expected);
 
     // One column alone: the second thread joins it at once and, where its search order
     // is the quicker one, gives the column its score.
-    if (tc.delay.count() != 0) return;
     for (int c = 0; c < 7; ++c) {
         if (!position.CanPlay(c)) continue;
         Prover single(2, 20);
-        single.SetJoinDelay(tc.delay);
         request.open = {};
         request.open[c] = true;
         EXPECT_EQ(single.Prove(request, nullptr, nullptr)[c], expected[c]) << "column " << c + 1;
     }
-}
-
-// A thread that waits to join the last column (the delay is an hour) wakes at a stop:
-// the proof returns with the columns not yet proven open.
-TEST(ProverStopTest, WakesAThreadWaitingToJoin) {
-    const solver::Position position = Parse("666531763");
-    Prover prover(2, 20);
-    prover.SetJoinDelay(std::chrono::hours(1));
-    Prover::Request request{position, {1, 1, 1, 1, 1, 1, 1}, true, false};
-    int proven = 0;
-    const ColumnScores scores = prover.Prove(
-        request, [&](int, int) { return ++proven == 6; }, nullptr);
-    int open = 0;
-    for (const auto& score : scores) open += score ? 0 : 1;
-    EXPECT_EQ(open, 1);
 }
 
 }  // namespace
