@@ -164,9 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"BeforeAnySearch", "7422341735647741166133573473242566", 1, 0, "-+%%-+%"},
         // The first column's search is stopped: its value of 0 is no verdict.
         CancelCase{"InTheFirstSearch", "7422341735647741166133573473242566", 1, 1, "-+%%-+%"},
-        CancelCase{"AtTheFirstProofPump", "4453", 2, 0, "???????"},
+        CancelCase{"AtTheFirstProofPump", "4453", 2, 0, "-------"},
         CancelCase{"AfterAnImmediateWin", "4276143622636126353613371172277", 1, 0, "+%%-+%+"},
-        CancelCase{"LaterInTheProofs", "4453", 2, 20, "???????"}),
+        CancelCase{"LaterInTheProofs", "4453", 2, 20, "-------"}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
 
 TEST_P(RateCancelTest, LeavesUndecidedColumnsOpen) {
