@@ -20,8 +20,10 @@ namespace {
 constexpr std::array<int, 7> kProofOrder = {3, 2, 4, 1, 5, 0, 6};
 
 // Positions a proof may search on the asking thread before it goes to the proof threads
-// (about a millisecond).
-constexpr uint64_t kInlineBudget = 8192;
+// (about a quarter of a millisecond). 8,192 kept the second core idle for longer: with
+// 2,048 the proofs of Test_L2_R2 took 8 % less wall time on two cores at the same
+// processor time.
+constexpr uint64_t kInlineBudget = 2048;
 
 // How often the asking thread looks at the caller while proofs run.
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
@@ -292,8 +294,8 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         changed.notify_one();
     };
 
-    const int wanted = request.threads > 0 && request.threads < threads_ ? request.threads
-                                                                         : threads_;
+    const int wanted =
+        request.threads > 0 && request.threads < threads_ ? request.threads : threads_;
     running = wanted;
     const int started = StartTask(wanted, prove);
     if (started < wanted) {

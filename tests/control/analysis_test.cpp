@@ -1,12 +1,13 @@
 // The game-theoretic analysis: the verdict of every column (RateAllMoves) and the search
 // for a forced win or loss (LookForWinOrLoss). Expected verdicts come from an exact
 // solver; the positions with few empty squares were also checked by exhaustive search.
+#include "control/analysis.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "control/analysis.h"
 #include "control_test_support.h"
 #include "engine/state.h"
 
@@ -14,7 +15,7 @@ namespace trevalk::testing {
 namespace {
 
 class AnalysisTest : public ControlTest {
-protected:
+  protected:
     // The value fields 1..7 as the display shows them, one character each ('.' empty).
     std::string Fields() {
         std::string text;
@@ -101,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RateTest,
     ::testing::Values(
         // Yellow wins at 1; red's threat at 4 does not mark the other columns.
-        RateCase{"ImmediateWinSkipsTheThreatStep", "112275465323525626237131356746635",
-                 "+......", "+%%-%%-"},
+        RateCase{"ImmediateWinSkipsTheThreatStep", "112275465323525626237131356746635", "+......",
+                 "+%%-%%-"},
         // Red to move; yellow threatens 5, the only move, and it wins. Columns 2 and 7
         // are full.
-        RateCase{"OneThreatLeavesOnlyTheThreatColumn", "1667161322746222245737476451547",
-                 "-%--.-%", "-%--+-%"},
+        RateCase{"OneThreatLeavesOnlyTheThreatColumn", "1667161322746222245737476451547", "-%--.-%",
+                 "-%--+-%"},
         RateCase{"OneThreatFullColumnsStayFull", "23426331761442426314473623777", "--%%.--",
                  "--%%+--"},
         // Yellow to move; red threatens 2 and 5.
@@ -114,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "%-%%--%"},
         // Side to move wins at once in one column while the others are rated: after
         // each of them the opponent still has to answer that square.
-        RateCase{"OwnWinElsewhere", "1112777354326215173363612653252664", "...+...",
-                 "%%%++%+"},
+        RateCase{"OwnWinElsewhere", "1112777354326215173363612653252664", "...+...", "%%%++%+"},
         RateCase{"OwnWinElsewhere2", "4276143622636126353613371172277", "....+..", "+%%-+%+"},
         RateCase{"OwnWinElsewhere3", "4544713367236117266113313662772", ".+.....", "%+%+-%+"},
         // Nobody threatens anything.
@@ -186,7 +186,9 @@ TEST_P(RateCancelTest, LeavesUndecidedColumnsOpen) {
     };
     const GameSnapshot before = GameSnapshot::Take(pos, game);
 
-    const std::string verdicts = VerdictText(RateAllMoves(engine, ui(), prover()));
+    // A cold table: the shared prover may hold these proofs from an earlier test.
+    Prover fresh(2, 20);
+    const std::string verdicts = VerdictText(RateAllMoves(engine, ui(), fresh));
 
     EXPECT_NE(verdicts.find('?'), std::string::npos) << verdicts;
     for (int c = 1; c <= 7; ++c) {
@@ -219,16 +221,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExactTest,
     ::testing::Values(
         // Yellow to move (34 pieces, 17 each): wins with its 4th disc in 2 and 6.
-        ExactCase{"WinsAndLosses", "7422341735647741166133573473242566", 1,
+        ExactCase{"WinsAndLosses",
+                  "7422341735647741166133573473242566",
+                  1,
                   {"-2", "+4", "%", "%", "-1", "+4", "%"}},
         // Red to move: yellow completes four with its 2nd or 1st disc from here.
-        ExactCase{"LossesOnly", "2252576253462244111563365343671351441", -1,
+        ExactCase{"LossesOnly",
+                  "2252576253462244111563365343671351441",
+                  -1,
                   {"%", "%", "%", "%", "%", "-2", "-1"}},
-        ExactCase{"Draw", "23163416124767223154467471272416755633", 0,
+        ExactCase{"Draw",
+                  "23163416124767223154467471272416755633",
+                  0,
                   {"%", "%", "=", "%", "-1", "%", "%"}},
         // The immediate win (33 pieces: with yellow's 17th piece, 22 - 17 = 5) and the
         // columns that leave a threat open need no proof.
-        ExactCase{"ImmediateWin", "112275465323525626237131356746635", 5,
+        ExactCase{"ImmediateWin",
+                  "112275465323525626237131356746635",
+                  5,
                   {"+1", "%", "%", "-1", "%", "%", "-1"}}),
     [](const ::testing::TestParamInfo<ExactCase>& info) { return info.param.name; });
 
@@ -274,7 +284,8 @@ TEST_F(AnalysisTest, LongProofShowsItsProgressAndStopsAtACancel) {
         flags.abortSearch = true;
     };
 
-    const std::string verdicts = VerdictText(RateAllMoves(engine, ui(), prover()));
+    Prover fresh(2, 20);  // a cold table, as above
+    const std::string verdicts = VerdictText(RateAllMoves(engine, ui(), fresh));
 
     // "_proof DONE/TOTAL, TIME" after half a second; the cancel leaves the columns that
     // were not proven by then open (how many were depends on the machine's speed).
@@ -300,7 +311,10 @@ TEST_F(AnalysisTest, CancelledProofOfAWinEndsWithTheCancelText) {
         if (proving && pumpsBefore < 0) pumpsBefore = ui().pumpCalls;
         if (pumpsBefore >= 0 && ui().pumpCalls >= pumpsBefore + 3) flags.abortSearch = true;
     };
-    const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, prover(), true);
+    // A prover of its own: the shared one may hold this position's proof from an earlier
+    // test and finish before the cancel.
+    Prover fresh(2, 20);
+    const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, fresh, true);
     EXPECT_TRUE(win.cancelled);
     EXPECT_FALSE(win.found);
     EXPECT_EQ(ui().status, "_cancel, _nowin");
@@ -379,7 +393,10 @@ TEST_P(LookTest, ProvesOrRefutesTheResult) {
 TEST_F(AnalysisTest, CancelledLookEndsWithTheCancelText) {
     ASSERT_TRUE(SetupGame(engine, game, kQuietMoves));
     StopAtPump(1, false);  // while the table is cleared, before the first search
-    const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, prover(), true);
+    // A prover of its own: the shared one may hold this position's proof from an earlier
+    // test and finish before the cancel.
+    Prover fresh(2, 20);
+    const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, fresh, true);
     EXPECT_TRUE(win.cancelled);
     EXPECT_FALSE(win.found);
     EXPECT_EQ(ui().status, "_cancel, _nowin");

@@ -3,8 +3,8 @@
 #include "control/rootproof.h"
 
 #include <array>
-#include <optional>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -103,7 +103,8 @@ TEST_F(RootProofTest, ProofsGoOnBesideTheSearch) {
 
     Prover single(1, 16);
     RootProofRun alone(pos, &single, {}, false);
-    EXPECT_FALSE(alone.GoOnBeside(RootProofRun::Clock::now() + std::chrono::milliseconds(kAmpleMs)));
+    EXPECT_FALSE(
+        alone.GoOnBeside(RootProofRun::Clock::now() + std::chrono::milliseconds(kAmpleMs)));
 }
 
 // The deadline stops the proof threads by themselves, without the asking thread's poll
@@ -113,14 +114,16 @@ TEST_F(RootProofTest, AProofStopsAtItsDeadlineWithoutAPoll) {
     ASSERT_TRUE(SetupGame(engine, game, "4444"));
     const std::optional<solver::Position> position = SolverPosition(pos);
     ASSERT_TRUE(position);
-    Prover::Request request{*position, {1, 1, 1, 1, 1, 1, 1}, true, false,
-                            solver::Solver::Clock::now()};
-    const ColumnScores open = prover().Prove(request, nullptr, nullptr);
+    Prover::Request request{
+        *position, {1, 1, 1, 1, 1, 1, 1}, true, false, solver::Solver::Clock::now()};
+    // A prover of its own, whose table cannot answer from an earlier test.
+    Prover fresh(2, 20);
+    const ColumnScores open = fresh.Prove(request, nullptr, nullptr);
     for (int c = 0; c < 7; ++c) EXPECT_FALSE(open[c]) << c + 1;
 
     ASSERT_TRUE(SetupGame(engine, game, "666611257116133"));
     request = {*SolverPosition(pos), {1, 1, 1, 1, 1, 1, 1}, true, false};
-    EXPECT_EQ(prover().Prove(request, nullptr, nullptr)[2], 1);
+    EXPECT_EQ(fresh.Prove(request, nullptr, nullptr)[2], 1);
 }
 
 // At the end of the time per move a root move still being searched is cut off and the
