@@ -20,9 +20,9 @@ namespace {
 constexpr std::array<int, 7> kProofOrder = {3, 2, 4, 1, 5, 0, 6};
 
 // Positions a proof may search on the asking thread before it goes to the proof threads
-// (about a quarter of a millisecond). 8,192 kept the second core idle for longer: with
-// 2,048 the proofs of Test_L2_R2 took 8 % less wall time on two cores at the same
-// processor time.
+// (about a quarter of a millisecond). 8,192 kept the other cores idle for longer: with
+// 2,048 the proofs of Test_L2_R2 took 4-8 % less wall time on two cores, with the
+// processor time within 2 %.
 constexpr uint64_t kInlineBudget = 2048;
 
 // How often the asking thread looks at the caller while proofs run.
