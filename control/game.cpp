@@ -80,6 +80,10 @@ MoveOutcome RecordMove(Engine& engine, GameRecord& game, int32_t c, int32_t r) {
     return RecordOn(engine.pos, game, c, r);
 }
 
+MoveOutcome PlayColumn(Engine& engine, GameRecord& game, int32_t column) {
+    return RecordMove(engine, game, column - 1, LandingRow(engine.pos, column - 1));
+}
+
 bool TakeBackMove(Engine& engine, GameRecord& game) {
     Position& pos = engine.pos;
     if (pos.moveCount == 0) return false;
@@ -144,13 +148,20 @@ std::string MoveString(const Position& pos, const GameRecord& game) {
 
 const char* MoveStringProblemKey(MoveStringProblem problem) {
     switch (problem) {
-        case MoveStringProblem::None: return "";
-        case MoveStringProblem::Empty: return "MoveStringEmpty";
-        case MoveStringProblem::BadCharacter: return "MoveStringBadCharacter";
-        case MoveStringProblem::FullColumn: return "MoveStringFullColumn";
-        case MoveStringProblem::MoveAfterFour: return "MoveStringAfterFour";
-        case MoveStringProblem::FourOnBoard: return "MoveStringWon";
-        case MoveStringProblem::FullBoard: return "MoveStringFullBoard";
+        case MoveStringProblem::None:
+            return "";
+        case MoveStringProblem::Empty:
+            return "MoveStringEmpty";
+        case MoveStringProblem::BadCharacter:
+            return "MoveStringBadCharacter";
+        case MoveStringProblem::FullColumn:
+            return "MoveStringFullColumn";
+        case MoveStringProblem::MoveAfterFour:
+            return "MoveStringAfterFour";
+        case MoveStringProblem::FourOnBoard:
+            return "MoveStringWon";
+        case MoveStringProblem::FullBoard:
+            return "MoveStringFullBoard";
     }
     return "";
 }

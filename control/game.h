@@ -40,6 +40,9 @@ enum class MoveOutcome { Refused, Played, FourInRow, Draw };
 // record stay when the move is the record's next one, and are dropped otherwise.
 MoveOutcome RecordMove(Engine& engine, GameRecord& game, int32_t c, int32_t r);
 
+// RecordMove of a disc dropped into column (1..7): it lands on the column's free row.
+MoveOutcome PlayColumn(Engine& engine, GameRecord& game, int32_t column);
+
 // Takes back the last move, keys included; taking back the winning move reopens the game
 // (no line of four recorded). The move stays in the record for RedoMove. False (nothing
 // done) with no moves on the board.

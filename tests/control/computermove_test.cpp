@@ -1,10 +1,11 @@
 // The computer's move: immediate wins, forced blocks, book moves, the deepening search
 // and how a cancel or a move-now request from the window ends it.
+#include "control/computermove.h"
+
 #include <set>
 #include <string>
 #include <vector>
 
-#include "control/computermove.h"
 #include "control_test_support.h"
 
 namespace trevalk::testing {
@@ -17,7 +18,7 @@ struct Record {
 };
 
 class ComputerMoveTest : public ControlTest {
-protected:
+  protected:
     // The column of the root slot in the per-ply tables.
     int32_t RootSlotColumn(int slot) const { return tables.moveOrder[slot][1] + 1; }
 
@@ -44,16 +45,17 @@ class ImmediateMoveTest : public ComputerMoveTest,
                           public ::testing::WithParamInterface<ImmediateCase> {};
 
 // Wins and blocks: with two squares, the later one in the order 3, 5, 4, 6, 2, 1, 7.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ImmediateMoveTest,
-    ::testing::Values(ImmediateCase{"WinAt5Or1", "223344", 1, false},
-                      ImmediateCase{"WinAt6Or2", "334455", 2, false},
-                      ImmediateCase{"SingleWin", "556677", 4, false},
-                      ImmediateCase{"WinBeforeBlock", "121212", 1, false},
-                      ImmediateCase{"BlockAt5Or1", "22334", 1, true},
-                      ImmediateCase{"BlockAt3Or7", "44556", 7, true},
-                      ImmediateCase{"SingleVerticalThreat", "12131", 1, true}),
-    [](const ::testing::TestParamInfo<ImmediateCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ImmediateMoveTest,
+                         ::testing::Values(ImmediateCase{"WinAt5Or1", "223344", 1, false},
+                                           ImmediateCase{"WinAt6Or2", "334455", 2, false},
+                                           ImmediateCase{"SingleWin", "556677", 4, false},
+                                           ImmediateCase{"WinBeforeBlock", "121212", 1, false},
+                                           ImmediateCase{"BlockAt5Or1", "22334", 1, true},
+                                           ImmediateCase{"BlockAt3Or7", "44556", 7, true},
+                                           ImmediateCase{"SingleVerticalThreat", "12131", 1, true}),
+                         [](const ::testing::TestParamInfo<ImmediateCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_P(ImmediateMoveTest, PlaysTheLaterSquareWithoutSearching) {
     const ImmediateCase& tc = GetParam();
@@ -72,7 +74,6 @@ TEST_P(ImmediateMoveTest, PlaysTheLaterSquareWithoutSearching) {
     EXPECT_EQ(ui().statusLog, expected);
     EXPECT_EQ(movesPlayed, 1);
 }
-
 
 struct BookCase {
     const char* name;
@@ -176,7 +177,8 @@ class SearchedMoveTest : public ComputerMoveTest,
                          public ::testing::WithParamInterface<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(Positions, SearchedMoveTest,
-                         ::testing::Values("", "4453", kQuietMoves, "1112114242233434755657767667"));
+                         ::testing::Values("", "4453", kQuietMoves,
+                                           "1112114242233434755657767667"));
 
 TEST_P(SearchedMoveTest, ChoosesAColumnThatRecordedGivesTheReplayedGame) {
     const std::string moves = GetParam();
@@ -186,8 +188,7 @@ TEST_P(SearchedMoveTest, ChoosesAColumnThatRecordedGivesTheReplayedGame) {
     ASSERT_TRUE(result.played);
     // The move is the caller's to play: the search leaves the position as it found it.
     EXPECT_EQ(Difference(before, GameSnapshot::Take(pos, game)), "");
-    ASSERT_NE(RecordMove(engine, game, result.column - 1, LandingRow(pos, result.column - 1)),
-              MoveOutcome::Refused);
+    ASSERT_NE(PlayColumn(engine, game, result.column), MoveOutcome::Refused);
     ASSERT_GE(result.column, 1);
     ASSERT_LE(result.column, 7);
     EXPECT_GT(result.depth, 0u);
@@ -270,17 +271,18 @@ TREVALK_PRINT_CASE_BY_NAME(MoveNowCase)
 
 class MoveNowTest : public ComputerMoveTest, public ::testing::WithParamInterface<MoveNowCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MoveNowTest,
-    ::testing::Values(
-        // During the first root move the first slot's column (3) is played.
-        MoveNowCase{"AtTheFirstRootReport", kQuietMoves, 1, 3},
-        MoveNowCase{"InsideTheFirstRootMove", kQuietMoves, 2, 3},
-        // Column 3 is full: the first playable slot is column 5.
-        MoveNowCase{"FirstSlotFull", "333333", 1, 5},
-        MoveNowCase{"LaterInTheSearch", kQuietMoves, 3000, 0},
-        MoveNowCase{"LaterFromTheEmptyBoard", "", 5000, 0}),
-    [](const ::testing::TestParamInfo<MoveNowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MoveNowTest,
+                         ::testing::Values(
+                             // During the first root move the first slot's column (3) is played.
+                             MoveNowCase{"AtTheFirstRootReport", kQuietMoves, 1, 3},
+                             MoveNowCase{"InsideTheFirstRootMove", kQuietMoves, 2, 3},
+                             // Column 3 is full: the first playable slot is column 5.
+                             MoveNowCase{"FirstSlotFull", "333333", 1, 5},
+                             MoveNowCase{"LaterInTheSearch", kQuietMoves, 3000, 0},
+                             MoveNowCase{"LaterFromTheEmptyBoard", "", 5000, 0}),
+                         [](const ::testing::TestParamInfo<MoveNowCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_P(MoveNowTest, PlaysTheMoveChosenSoFar) {
     const MoveNowCase& tc = GetParam();

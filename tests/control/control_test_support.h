@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/board.h"
-#include "engine/book.h"
 #include "control/computermove.h"
-#include "engine/engine.h"
-#include "engine_parts.h"
 #include "control/game.h"
-#include "engine/hashtable.h"
 #include "control/plainui.h"
 #include "control/proof.h"
+#include "engine/board.h"
+#include "engine/book.h"
+#include "engine/engine.h"
+#include "engine/hashtable.h"
+#include "engine_parts.h"
 
 namespace trevalk::testing {
 
 // PlainUi that also records the sequence of status texts.
 class RecordingUi : public PlainUi {
-public:
+  public:
     using PlainUi::PlainUi;
     std::vector<std::string> statusLog;
     void SetStatusText(const std::string& text) override {
@@ -70,8 +70,8 @@ inline std::string Difference(const GameSnapshot& a, const GameSnapshot& b) {
     if (std::memcmp(a.board, b.board, sizeof a.board) != 0) differs("board");
     for (int c = 0; c < 9; ++c)
         if (a.freeRow[c] != b.freeRow[c])
-            differs("freeRow[" + std::to_string(c) + "] " + std::to_string(a.freeRow[c]) +
-                    " vs " + std::to_string(b.freeRow[c]));
+            differs("freeRow[" + std::to_string(c) + "] " + std::to_string(a.freeRow[c]) + " vs " +
+                    std::to_string(b.freeRow[c]));
     if (std::memcmp(a.pieces, b.pieces, sizeof a.pieces) != 0) differs("bitboards");
     if (a.lockKey != b.lockKey || a.indexKey != b.indexKey || a.mirrorKey != b.mirrorKey)
         differs("keys");
@@ -88,7 +88,7 @@ inline constexpr const char* kFullBoardDraw = "242222246341543663717511153741653
 inline constexpr const char* kQuietMoves = "5766367452";
 
 class ControlTest : public ::testing::Test, protected EngineParts {
-protected:
+  protected:
     ControlTest() {
         AllocateHashTable(engine, kMinHashIndex);
         settings.bookEnabled = false;
@@ -100,11 +100,8 @@ protected:
     // The computer's move, recorded in the game as the window records it.
     ComputerMoveResult PlayComputerMove(const MoveLimits& moveLimits,
                                         Prover* withProver = nullptr) {
-        const ComputerMoveResult result =
-            ComputerMove(engine, ui(), moveLimits, clock, withProver);
-        if (result.played &&
-            RecordMove(engine, game, result.column - 1, LandingRow(pos, result.column - 1)) !=
-                MoveOutcome::Refused)
+        const ComputerMoveResult result = ComputerMove(engine, ui(), moveLimits, clock, withProver);
+        if (result.played && PlayColumn(engine, game, result.column) != MoveOutcome::Refused)
             ++movesPlayed;
         return result;
     }
@@ -129,13 +126,15 @@ protected:
     Stopwatch clock;                // times the computations
     int movesPlayed = 0;            // computer moves recorded by PlayComputerMove
 
-private:
+  private:
     std::unique_ptr<RecordingUi> ui_;
 };
 
 // Test-case tables name their rows; failure messages show the name instead of the bytes.
-#define TREVALK_PRINT_CASE_BY_NAME(Case) \
-    [[maybe_unused]] inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+#define TREVALK_PRINT_CASE_BY_NAME(Case)                                    \
+    [[maybe_unused]] inline void PrintTo(const Case& c, std::ostream* os) { \
+        *os << c.name;                                                      \
+    }
 
 // Verdict text of seven columns, '+', '-', '=', '%' or '?' each.
 template <typename Verdicts>

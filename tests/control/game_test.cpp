@@ -6,21 +6,19 @@
 #include <thread>
 #include <vector>
 
-#include "control_test_support.h"
 #include "control/displaytext.h"
 #include "control/positionfile.h"
 #include "control/searchreport.h"
 #include "control/stopwatch.h"
+#include "control_test_support.h"
 
 namespace trevalk::testing {
 namespace {
 
 class GameRecordTest : public ControlTest {
-protected:
+  protected:
     // Plays column (1..7) for the side to move the way the window does.
-    MoveOutcome PlayColumn(int32_t column) {
-        return RecordMove(engine, game, column - 1, LandingRow(pos, column - 1));
-    }
+    MoveOutcome PlayColumn(int32_t column) { return trevalk::PlayColumn(engine, game, column); }
 };
 
 TEST_F(GameRecordTest, LandingRowIsTheLowestEmptySquare) {
@@ -101,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DownRightYellow", "43235632422", kYellow, {{2, 3}, {3, 4}, {4, 5}, {5, 6}}},
         LineCase{"UpRight", "4354556666", kRed, {{3, 6}, {4, 5}, {5, 4}, {6, 3}}},
         // The square left of the line starts a shorter run to the right first.
-        LineCase{"UpRightAfterAFailedRun", "25344556666", kYellow,
-                 {{3, 6}, {4, 5}, {5, 4}, {6, 3}}}),
+        LineCase{
+            "UpRightAfterAFailedRun", "25344556666", kYellow, {{3, 6}, {4, 5}, {5, 4}, {6, 3}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 TEST_P(FourInRowTest, FindsTheLineFromItsFirstSquare) {
@@ -207,7 +205,8 @@ TEST_F(GameRecordTest, LogLineListsTheColumnsAndTheMark) {
 // The whole recorded game, taken-back moves included.
 std::string RecordText(const GameRecord& game) {
     std::string text;
-    for (int i = 0; i < game.recordLength; ++i) text += static_cast<char>('0' + game.recordColumns[i]);
+    for (int i = 0; i < game.recordLength; ++i)
+        text += static_cast<char>('0' + game.recordColumns[i]);
     return text;
 }
 
@@ -285,7 +284,11 @@ TEST_F(GameRecordTest, MoveStringsSetUpOnlyLegalUnfinishedGames) {
         {"Eight", "48", MoveStringProblem::BadCharacter},
         {"Blank", "44 53", MoveStringProblem::BadCharacter},
         {"LineEnd", "4453\n", MoveStringProblem::BadCharacter},
-        {"Nul", std::string("44\0" "3", 4), MoveStringProblem::BadCharacter},
+        {"Nul",
+         std::string("44\0"
+                     "3",
+                     4),
+         MoveStringProblem::BadCharacter},
         {"BadCharacterAfterAFullColumn", "1111111x", MoveStringProblem::BadCharacter},
         {"FullColumn", "1111111", MoveStringProblem::FullColumn},
         {"MoveAfterFour", "12121212", MoveStringProblem::MoveAfterFour},
@@ -321,10 +324,10 @@ TEST(DisplayTextTest, FormatElapsedPicksTheLargestUnit) {
         uint32_t ms;
         const char* text;
     };
-    for (const Case& tc : {Case{0, "0,0 s "}, Case{1250, "1,2 s "}, Case{59999, "59,9 s "},
-                           Case{60000, "1:00 min "}, Case{61999, "1:01 min "},
-                           Case{3599999, "59:59 min "}, Case{3600000, "1:00 h "},
-                           Case{3725000, "1:02 h "}, Case{36000000, "10:00 h "}}) {
+    for (const Case& tc :
+         {Case{0, "0,0 s "}, Case{1250, "1,2 s "}, Case{59999, "59,9 s "}, Case{60000, "1:00 min "},
+          Case{61999, "1:01 min "}, Case{3599999, "59:59 min "}, Case{3600000, "1:00 h "},
+          Case{3725000, "1:02 h "}, Case{36000000, "10:00 h "}}) {
         EXPECT_EQ(FormatElapsed(tc.ms), tc.text) << tc.ms << " ms";
     }
 }

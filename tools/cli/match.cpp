@@ -111,11 +111,6 @@ class EngineOpponent : public Opponent {
     LevelRandom random_;
 };
 
-// Plays column (1..7) for the side to move through the game rules.
-void PlayColumn(Engine& engine, GameRecord& game, int column) {
-    RecordMove(engine, game, column - 1, LandingRow(engine.pos, column - 1));
-}
-
 }  // namespace
 
 std::unique_ptr<Opponent> MakeOpponent(const MatchOptions& options, const EngineSettings& settings,
@@ -124,10 +119,8 @@ std::unique_ptr<Opponent> MakeOpponent(const MatchOptions& options, const Engine
         case OpponentKind::Blocker:
             return std::make_unique<BlockerOpponent>(options.seed);
         case OpponentKind::Engine:
-            return std::make_unique<EngineOpponent>(options, settings,
-                                                    LevelOf(options.opponentLevel).fullStrength
-                                                        ? prover
-                                                        : nullptr);
+            return std::make_unique<EngineOpponent>(
+                options, settings, LevelOf(options.opponentLevel).fullStrength ? prover : nullptr);
         case OpponentKind::Perfect:
             break;
     }
@@ -189,9 +182,9 @@ MatchTally Match::Play() {
     MatchTally tally;
     for (int i = 1; i <= options_.games; ++i) {
         SetupGame(engine_, game_, "");
-        const bool computerYellow =
-            options_.alternateColours && i % 2 == 0 ? !options_.computerYellow
-                                                    : options_.computerYellow;
+        const bool computerYellow = options_.alternateColours && i % 2 == 0
+                                        ? !options_.computerYellow
+                                        : options_.computerYellow;
         if (!computerYellow) {
             // The opponent opens.
             opponent_->NewGame();
