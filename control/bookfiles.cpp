@@ -25,8 +25,7 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path, bool& ok) {
 }
 
 uint32_t ReadLittleEndian32(const unsigned char* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-           (uint32_t{p[3]} << 24);
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
 // The decimal text of a column field when it is a positive number made only of the
@@ -74,6 +73,7 @@ BookLoadResult LoadBookFile(BookData& bookData, const std::string& path) {
     const std::vector<unsigned char> bytes = ReadWholeFile(path, ok);
     if (!ok) {
         for (auto& list : bookData.bookLists) list.clear();
+        IndexBook(bookData);
         return {};
     }
     return LoadBookBytes(bookData, bytes.data(), bytes.size());
@@ -97,6 +97,7 @@ BookLoadResult LoadBookBytes(BookData& bookData, const unsigned char* bytes, siz
         ++result.records;
     }
     if (offset < size) ++result.skipped;  // a record cut off at the end
+    IndexBook(bookData);
     return result;
 }
 

@@ -40,22 +40,44 @@ int32_t DatabaseValue(Engine& engine) {
     return result;
 }
 
+void IndexBook(BookData& bookData) {
+    for (int n = 0; n < 42; ++n) {
+        const std::vector<BookRecord>& list = bookData.bookLists[n];
+        std::vector<BookIndexEntry>& index = bookData.bookIndex[n];
+        index.clear();
+        for (size_t place = 0; place < list.size(); ++place) {
+            if (list[place].bookDigits.empty()) continue;
+            index.push_back({list[place].key, static_cast<uint32_t>(place)});
+        }
+        std::sort(index.begin(), index.end());
+    }
+}
+
+namespace {
+// The place of the first record with this key, or kNone.
+constexpr uint32_t kNone = ~uint32_t{0};
+uint32_t FirstPlace(const std::vector<BookIndexEntry>& index, uint32_t key) {
+    const auto it = std::lower_bound(index.begin(), index.end(), BookIndexEntry{key, 0});
+    return it != index.end() && it->key == key ? it->place : kNone;
+}
+}  // namespace
+
 BookHit BookMove(const Engine& engine, uint32_t n) {
     const Position& pos = engine.pos;
     BookHit hit;
     if (n >= 42) return hit;
-    for (const BookRecord& record : engine.bookData.bookLists[n]) {
-        if (record.bookDigits.empty()) continue;
-        const int32_t digit = record.bookDigits[0] - '0';
-        if (record.key == pos.lockKey) {
-            hit = {true, digit, kBookValue};
-            break;
-        }
-        if (record.key == pos.mirrorKey) {
-            hit = {true, 8 - digit, kBookValue};
-            break;
-        }
-    }
+    const std::vector<BookIndexEntry>& index = engine.bookData.bookIndex[n];
+    if (index.empty()) return hit;
+    const uint32_t lock = FirstPlace(index, pos.lockKey);
+    const uint32_t mirror = FirstPlace(index, pos.mirrorKey);
+    // A record matching both (a symmetric position) counts as matching lockKey.
+    const bool byLock = lock <= mirror;
+    const uint32_t place = byLock ? lock : mirror;
+    if (place == kNone) return hit;
+    const std::vector<BookRecord>& list = engine.bookData.bookLists[n];
+    if (place >= list.size() || list[place].bookDigits.empty()) return hit;  // stale index
+    const int32_t digit = list[place].bookDigits[0] - '0';
+    hit = {true, byLock ? digit : 8 - digit, kBookValue};
     return hit;
 }
 

@@ -29,10 +29,25 @@ inline constexpr int32_t kNotInDatabase = 1020;
 // Value of a book move inside the search.
 inline constexpr int32_t kBookValue = 350;
 
+// A book record's key and its place in its list, for the lookup by key.
+struct BookIndexEntry {
+    uint32_t key;
+    uint32_t place;
+    friend bool operator<(const BookIndexEntry& a, const BookIndexEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.place < b.place;
+    }
+};
+
 struct BookData {
     std::vector<BookRecord> bookLists[42];  // index: pieces on the board
-    std::vector<uint32_t> databaseKeys;     // tagged keys, ascending
+    // For each list, its records with book digits sorted by key (IndexBook); BookMove
+    // reads only this.
+    std::vector<BookIndexEntry> bookIndex[42];
+    std::vector<uint32_t> databaseKeys;  // tagged keys, ascending
 };
+
+// Builds bookIndex from bookLists; to be called after every change of the lists.
+void IndexBook(BookData& bookData);
 
 // Binary search of databaseKeys over every entry: the index of key, or -1.
 int32_t FindKey(const BookData& bookData, uint32_t key);
@@ -48,7 +63,9 @@ struct BookHit {
     int32_t value = 0;
 };
 // Book move of the current position among the positions with n pieces: the first
-// digit of the first record matching lockKey, or its mirror image for mirrorKey.
+// digit of the first record (in list order) matching lockKey, or its mirror image for
+// mirrorKey. Looked up in bookIndex: a binary search instead of a scan of the list, which
+// holds thousands of records from eight pieces on.
 BookHit BookMove(const Engine& engine, uint32_t n);
 
 }  // namespace trevalk

@@ -90,6 +90,7 @@ void ComputerMoveTest::AddBookRecords(const std::vector<Record>& records) {
                                                       : pos.lockKey ^ 0x5A5A5A5Au;
         bookData.bookLists[pos.moveCount].push_back({key, r.digits});
     }
+    IndexBook(bookData);
 }
 
 class BookMoveTest : public ComputerMoveTest, public ::testing::WithParamInterface<BookCase> {};

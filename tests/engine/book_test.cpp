@@ -41,7 +41,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 class BookTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -105,8 +105,8 @@ TEST_F(BookTest, DatabaseLoaderRefusesUnsortedOrMissingFiles) {
     ASSERT_EQ(bookData.databaseKeys.size(), 3u);
 
     // Unsigned order: 0x80000000 is above 0x7FFFFFFF.
-    const DatabaseLoadResult unsorted = LoadDatabaseFile(bookData, 
-        Write("unsorted.4bk", DatabaseBytes({1, 0x80000000, 0x7FFFFFFF, 0x90000000})));
+    const DatabaseLoadResult unsorted = LoadDatabaseFile(
+        bookData, Write("unsorted.4bk", DatabaseBytes({1, 0x80000000, 0x7FFFFFFF, 0x90000000})));
     EXPECT_FALSE(unsorted.loaded);
     EXPECT_TRUE(unsorted.unsorted);
     EXPECT_EQ(unsorted.words, 0u);
@@ -345,6 +345,7 @@ TEST_F(BookTest, BookMoveTakesTheFirstDigitOfTheFirstMatchAndMirrorsIt) {
     };
     for (const Case& c : cases) {
         bookData.bookLists[4] = c.list;
+        IndexBook(bookData);
         const BookHit hit = BookMove(engine, 4);
         EXPECT_EQ(hit.found, c.found) << c.name;
         if (c.found) {
@@ -353,6 +354,7 @@ TEST_F(BookTest, BookMoveTakesTheFirstDigitOfTheFirstMatchAndMirrorsIt) {
         }
     }
     bookData.bookLists[4] = {{lock, "3"}};
+    IndexBook(bookData);
     EXPECT_FALSE(BookMove(engine, 6).found) << "only the list of the given piece count is read";
 }
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine_test_support.h"
 #include "engine/evaluate.h"
+#include "engine_test_support.h"
 
 namespace trevalk::testing {
 namespace {
@@ -125,10 +125,8 @@ TEST_F(SearchTest, ForcedReplyExtendsOnlyWithinTheSelectivity) {
     const Case cases[] = {
         {3, 5, 3, false},  // H below the selectivity: no extension
         {3, 0, 3, false},  // selectivity 0
-        {3, 1, 3, true},
-        {3, 3, 3, true},
-        {4, 2, 3, true},
-        {5, 2, 3, false},  // already two plies beyond the iteration
+        {3, 1, 3, true},  {3, 3, 3, true},
+        {4, 2, 3, true},  {5, 2, 3, false},  // already two plies beyond the iteration
     };
     flags.evalDisabled = true;
     SetPicture(kRedMustBlock);
@@ -380,6 +378,7 @@ TEST_F(SearchTest, BookMoveIsTheOnlyMoveSearchedAndWorthAtLeast350) {
 
     ASSERT_TRUE(SetupPosition(pos, kQuietMoves));
     bookData.bookLists[10] = {BookRecord{pos.lockKey, "63"}};
+    IndexBook(bookData);
     EXPECT_EQ(SearchRoot(kYellow, -1000, 1000, kQuietLastColumn, 2), 350);
     EXPECT_EQ(SearchedRootColumns(tables), std::vector<int32_t>{6});
     EXPECT_EQ(EntryOf(pos.indexKey).Move(), 6);
@@ -388,16 +387,19 @@ TEST_F(SearchTest, BookMoveIsTheOnlyMoveSearchedAndWorthAtLeast350) {
     SetPicture({".......", ".......", ".......", "......X", "XX..O.O", "OOO.X.X"});
     ASSERT_EQ(ColourToMove(), kYellow);
     bookData.bookLists[10] = {BookRecord{pos.lockKey, "1"}};
+    IndexBook(bookData);
     EXPECT_GE(SearchRoot(kYellow, -1000, 1000, 3, 2), 350);
     EXPECT_EQ(SearchedRootColumns(tables), std::vector<int32_t>{1});
 
     // With red to move in the game position the book is not read at all, not even in
     // the eight-piece nodes after red's reply, where yellow is to move.
     bookData.bookLists[10].clear();
+    IndexBook(bookData);
     SetPicture(kRedMustBlock);
     const int32_t withoutBook = SearchRoot(kRed, -1000, 1000, 3, 2);
     bookData.bookLists[7] = {BookRecord{pos.lockKey, "1"}};
     bookData.bookLists[8] = {BookRecord{KeysAfter(4, kRed).lockKey, "5"}};
+    IndexBook(bookData);
     ClearHashTable(engine, false);
     EXPECT_EQ(SearchRoot(kRed, -1000, 1000, 3, 2), withoutBook);
     EXPECT_EQ(SearchedRootColumns(tables), std::vector<int32_t>{4});
@@ -415,11 +417,9 @@ TEST_F(SearchTest, BookAppliesOnlyAtShallowPliesEarlyInTheGame) {
         bool used;
     };
     const Case cases[] = {
-        {kQuietMoves, 1, true},
-        {kQuietMoves, 5, true},
-        {kQuietMoves, 7, false},
-        {"57663674527224", 1, true},     // 14 pieces
-        {"5766367452366216", 1, false},  // 16 pieces
+        {kQuietMoves, 1, true},         {kQuietMoves, 5, true},
+        {kQuietMoves, 7, false},        {"57663674527224", 1, true},  // 14 pieces
+        {"5766367452366216", 1, false},                               // 16 pieces
     };
     flags.evalDisabled = true;
     settings.bookEnabled = true;
@@ -427,6 +427,7 @@ TEST_F(SearchTest, BookAppliesOnlyAtShallowPliesEarlyInTheGame) {
         ASSERT_TRUE(SetupPosition(pos, c.moves)) << c.moves;
         const uint16_t pieces = pos.moveCount;
         bookData.bookLists[pieces] = {BookRecord{pos.lockKey, "1"}};
+        IndexBook(bookData);
         ClearHashTable(engine, false);
         pos.moveCount = static_cast<uint16_t>(pieces + 1 - c.ply);
         PrepareRoot(c.ply);
@@ -434,6 +435,7 @@ TEST_F(SearchTest, BookAppliesOnlyAtShallowPliesEarlyInTheGame) {
         const int32_t v = Search(engine, kYellow, -1000, 1000, c.moves[pieces - 1] - '0');
         EXPECT_EQ(v, c.used ? 350 : 0) << c.moves << " at ply " << c.ply;
         bookData.bookLists[pieces].clear();
+        IndexBook(bookData);
     }
 }
 
