@@ -279,7 +279,7 @@ Rating RateColumns(Engine& engine, SearchUi& ui, Prover& prover, bool exactScore
     // The exact solver proves the rest.
     const std::optional<solver::Position> position = SolverPosition(pos);
     if (position && !flags.abortSearch) {
-        prover.SetDatabase(engine.bookData.databaseKeys);
+        prover.SetDatabase(engine.bookData);
         ProofDisplay display(flags, ui);
         const auto onProven = [&](int column, int score) {
             verdicts.Mark(column + 1, score > 0 ? '+' : score < 0 ? '-' : '=');
@@ -378,7 +378,7 @@ WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Stopwatch& clock,
     const std::optional<solver::Position> position = SolverPosition(pos);
     const bool decided = winMode ? v >= 950 : v <= -950;
     if (!decided && position && !flags.abortSearch) {
-        prover.SetDatabase(engine.bookData.databaseKeys);
+        prover.SetDatabase(engine.bookData);
         ProofDisplay display(flags, ui);
         const auto poll = [&] { return display.Poll(); };
         std::array<bool, 7> open{};

@@ -45,6 +45,7 @@ DatabaseLoadResult LoadDatabaseFile(BookData& bookData, const std::string& path)
     const std::vector<unsigned char> bytes = ReadWholeFile(path, ok);
     if (!ok) {
         bookData.databaseKeys.clear();
+        ++bookData.databaseRevision;
         return {};
     }
     return LoadDatabaseBytes(bookData, bytes.data(), bytes.size());
@@ -54,6 +55,7 @@ DatabaseLoadResult LoadDatabaseBytes(BookData& bookData, const unsigned char* by
     DatabaseLoadResult result;
     auto& keys = bookData.databaseKeys;
     keys.clear();
+    ++bookData.databaseRevision;
     const size_t words = size / 4;
     keys.reserve(words);
     for (size_t i = 0; i < words; ++i) keys.push_back(ReadLittleEndian32(&bytes[i * 4]));

@@ -527,7 +527,7 @@ std::optional<int32_t> SearchMove(Engine& engine, SearchUi& ui, const MoveLimits
     const bool savedBook = engine.settings.bookEnabled;
     const TimeBudget budget(limits);
     const HardStop hardStop(engine, budget, clock);
-    RootProofRun proofs(engine.pos, prover, engine.bookData.databaseKeys,
+    RootProofRun proofs(engine.pos, prover, &engine.bookData,
                         engine.settings.bookEnabled);
     RootProof proof = ProveRoot(engine, ui, proofs, budget, hardStop);
     Deepening deepening(engine, ui, clock, budget, colour, proof.allowed, proof.restricted);

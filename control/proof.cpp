@@ -110,9 +110,20 @@ Prover::Prover(int threads, int log2TableSize)
 Prover::~Prover() = default;
 
 void Prover::SetDatabase(const std::vector<uint32_t>& taggedKeys) {
+    databaseRevision_ = 0;
     if (taggedKeys == databaseWords_) return;
     databaseWords_ = taggedKeys;
     UpdateDatabase();
+}
+
+void Prover::SetDatabase(const BookData& book) {
+    const std::vector<uint32_t>& keys = book.databaseKeys;
+    if (book.databaseRevision != 0 && book.databaseRevision == databaseRevision_ &&
+        keys.data() == databaseSource_ && keys.size() == databaseWords_.size())
+        return;
+    SetDatabase(keys);
+    databaseSource_ = keys.data();
+    databaseRevision_ = book.databaseRevision;
 }
 
 bool Prover::LoadProofDatabase(const std::string& folder, std::string* error) {

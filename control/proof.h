@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/book.h"
 #include "solver/solver.h"
 
 namespace trevalk {
@@ -37,6 +38,10 @@ class Prover {
     // The eight-piece database as the book files hold it (tagged keys, ascending), used
     // to stop the proofs at eight pieces; empty: no database.
     void SetDatabase(const std::vector<uint32_t>& taggedKeys);
+    // The same from the books: keys compared only when their revision changed since the
+    // last call (a revision 0, keys set by hand, is always compared), since every analysis
+    // sets the database and the keys are large.
+    void SetDatabase(const BookData& book);
 
     // The proofs' own eight-piece file, in the data folder beside book.4bk: the positions
     // book.4bk leaves out because the side to move must block a threat, in the same format.
@@ -98,6 +103,10 @@ class Prover {
 
     solver::EightPieceTable database_;     // both files, merged
     std::vector<uint32_t> databaseWords_;  // book.4bk
+    // Where databaseWords_ came from by SetDatabase(const BookData&): the keys' storage
+    // and their revision (0: not from there).
+    const uint32_t* databaseSource_ = nullptr;
+    uint64_t databaseRevision_ = 0;
     std::vector<uint32_t> proofWords_;     // proof.4bk
     std::vector<std::unique_ptr<solver::Solver>> solvers_;
     uint64_t nodeCount_ = 0;

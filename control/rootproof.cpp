@@ -118,9 +118,9 @@ uint32_t MillisecondsSince(Clock::time_point start) {
 
 }  // namespace
 
-RootProofRun::RootProofRun(const Position& pos, Prover* prover,
-                           const std::vector<uint32_t>& databaseKeys, bool useDatabase)
-    : prover_(prover), databaseKeys_(databaseKeys), useDatabase_(useDatabase) {
+RootProofRun::RootProofRun(const Position& pos, Prover* prover, const BookData* book,
+                           bool useDatabase)
+    : prover_(prover), book_(book), useDatabase_(useDatabase) {
     proof_.pieces = pos.moveCount;
     int playable = 0;
     for (int c = 0; c < 7; ++c) {
@@ -142,7 +142,10 @@ const RootProof& RootProofRun::Prove(uint64_t budgetMs, const Prover::Poll& stop
         stopped = stopped || Clock::now() >= deadline || (stopRequested && stopRequested());
         return stopped;
     };
-    prover_->SetDatabase(databaseKeys_);
+    if (book_ != nullptr)
+        prover_->SetDatabase(*book_);
+    else
+        prover_->SetDatabase(std::vector<uint32_t>{});
     ProveOpenColumns(proof_, *position_, *prover_, useDatabase_, deadline, poll, 0);
     proof_.milliseconds = MillisecondsSince(start);
     return proof_;
@@ -178,10 +181,9 @@ void RootProofRun::StopBeside() {
     beside_.join();
 }
 
-RootProof ProveRootMoves(const Position& pos, Prover& prover,
-                         const std::vector<uint32_t>& databaseKeys, bool useDatabase,
-                         uint64_t budgetMs, const Prover::Poll& stopRequested) {
-    RootProofRun run(pos, &prover, databaseKeys, useDatabase);
+RootProof ProveRootMoves(const Position& pos, Prover& prover, const BookData* book,
+                         bool useDatabase, uint64_t budgetMs, const Prover::Poll& stopRequested) {
+    RootProofRun run(pos, &prover, book, useDatabase);
     return run.Prove(budgetMs, stopRequested);
 }
 

@@ -57,8 +57,8 @@ class RootProofRun {
     using Clock = std::chrono::steady_clock;
 
     // Without a prover nothing is proven and every playable column stays allowed.
-    RootProofRun(const Position& pos, Prover* prover, const std::vector<uint32_t>& databaseKeys,
-                 bool useDatabase);
+    // book: the eight-piece database's keys, nullptr for none.
+    RootProofRun(const Position& pos, Prover* prover, const BookData* book, bool useDatabase);
     ~RootProofRun();  // stops the proofs beside the search and waits for them
     RootProofRun(const RootProofRun&) = delete;
     RootProofRun& operator=(const RootProofRun&) = delete;
@@ -79,7 +79,7 @@ class RootProofRun {
     void StopBeside();
 
     Prover* prover_;
-    const std::vector<uint32_t>& databaseKeys_;
+    const BookData* book_;
     bool useDatabase_;
     std::optional<solver::Position> position_;
     RootProof proof_;
@@ -96,8 +96,8 @@ class RootProofRun {
 // restricts the search to them even when the other proofs do not finish; otherwise every
 // column must be proven, and until then only the columns proven lost are left out. The eight-piece database ends the first proofs when useDatabase
 // is set.
-RootProof ProveRootMoves(const Position& pos, Prover& prover,
-                         const std::vector<uint32_t>& databaseKeys, bool useDatabase,
+RootProof ProveRootMoves(const Position& pos, Prover& prover, const BookData* book,
+                         bool useDatabase,
                          uint64_t budgetMs, const Prover::Poll& stopRequested);
 
 }  // namespace trevalk

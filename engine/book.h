@@ -44,6 +44,10 @@ struct BookData {
     // reads only this.
     std::vector<BookIndexEntry> bookIndex[42];
     std::vector<uint32_t> databaseKeys;  // tagged keys, ascending
+    // Raised by every change of databaseKeys (the loaders do), so that a user of the keys
+    // can tell in a step that they are unchanged since it last took them; 0: unknown, the
+    // keys must be compared (keys set by hand leave it at 0).
+    uint64_t databaseRevision = 0;
 };
 
 // Builds bookIndex from bookLists; to be called after every change of the lists.

@@ -17,6 +17,9 @@ uint32_t BlockCount(const TranspositionTable& tt) {
     return (tt.hashSize + kHashBlockEntries - 1) / kHashBlockEntries;
 }
 uint32_t BlockWords(const TranspositionTable& tt) { return (BlockCount(tt) + 63) / 64; }
+
+// An empty slot: lock 0, magnitude 4, age 63.
+constexpr HashEntry kEmptyEntry{0, 0xFC04, 0, 0};
 }  // namespace
 
 TranspositionTable::~TranspositionTable() { ReleaseHashTable(*this); }
@@ -45,13 +48,7 @@ void ClearHashTable(Engine& engine, bool showTexts) {
         for (uint64_t bits = tt.writtenBlocks[word]; bits != 0; bits &= bits - 1) {
             const uint32_t first = (word * 64 + std::countr_zero(bits)) * kHashBlockEntries;
             const uint32_t last = std::min(first + kHashBlockEntries, tt.hashSize);
-            for (uint32_t i = first; i < last; ++i) {
-                HashEntry& e = tt.hashTable[i];
-                e.lock = 0;
-                e.magnitudeAge = 0xFC04;  // magnitude 4, age 63
-                e.moveSign = 0;
-                e.depthFlags = 0;
-            }
+            std::fill(tt.hashTable + first, tt.hashTable + last, kEmptyEntry);
         }
         tt.writtenBlocks[word] = 0;
     }

@@ -41,8 +41,10 @@ struct HashEntry {
 };
 static_assert(sizeof(HashEntry) == 8, "a table entry is 8 bytes");
 
-// Entries per block of the written-blocks map (4 KiB of table).
-constexpr uint32_t kHashBlockEntries = 512;
+// Entries per block of the written-blocks map (512 bytes of table). Small blocks keep the
+// clear after a short analysis short: its few hundred scattered stores each mark a block,
+// and the bitmap itself stays small (16 KiB words at the largest table).
+constexpr uint32_t kHashBlockEntries = 64;
 
 struct TranspositionTable {
     HashEntry* hashTable = nullptr;

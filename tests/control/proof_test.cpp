@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "control/bookfiles.h"
+#include "control/solverposition.h"
+#include "engine/board.h"
+#include "engine/book.h"
 #include "solver/solver.h"
 
 namespace trevalk {
@@ -65,6 +70,52 @@ TEST_P(ProverJoinTest, GivesTheScoresOfOneSolver) {
         request.open[c] = true;
         EXPECT_EQ(single.Prove(request, nullptr, nullptr)[c], expected[c]) << "column " << c + 1;
     }
+}
+
+// Every analysis hands the books' database to the prover, which skips the comparison of
+// the keys while their revision stands: a reload, even of keys of the same size into the
+// same storage, must still reach the proofs. The fixture's one-key database says who wins
+// after "1234567" and 1; the proof of column 1 follows it.
+TEST(ProverDatabase, FollowsEveryReloadOfTheBooks) {
+    Position seven;
+    Position eight;
+    ASSERT_TRUE(SetupPosition(seven, "1234567"));
+    ASSERT_TRUE(SetupPosition(eight, "12345671"));
+    Prover prover(1, 16);
+    BookData book;
+    const auto load = [&](uint32_t tag) {
+        const uint32_t key = eight.lockKey ^ tag;
+        const unsigned char bytes[4] = {static_cast<unsigned char>(key),
+                                        static_cast<unsigned char>(key >> 8),
+                                        static_cast<unsigned char>(key >> 16),
+                                        static_cast<unsigned char>(key >> 24)};
+        ASSERT_TRUE(LoadDatabaseBytes(book, bytes, sizeof bytes).loaded);
+    };
+    // The score of column 1 for the side to move after "1234567", nothing when the
+    // database does not decide it.
+    const auto columnOne = [&]() -> std::optional<int> {
+        prover.SetDatabase(book);
+        if (!prover.DatabaseDecides(7, true)) return std::nullopt;
+        Prover::Request request;
+        request.position = *SolverPosition(seven);
+        request.open = {true, false, false, false, false, false, false};
+        return prover.Prove(request, nullptr, nullptr)[0];
+    };
+    load(kWinTag);  // the eighth piece's opponent, to move, wins
+    EXPECT_EQ(columnOne(), -1);
+    EXPECT_EQ(columnOne(), -1);
+    const uint32_t* storage = book.databaseKeys.data();
+    load(kLossTag);
+    ASSERT_EQ(book.databaseKeys.data(), storage);
+    EXPECT_EQ(columnOne(), 1);
+    EXPECT_FALSE(LoadDatabaseFile(book, "/nonexistent-folder/book.4bk").loaded);
+    EXPECT_EQ(columnOne(), std::nullopt);
+    // Keys set by hand with revision 0 are compared every time.
+    book.databaseRevision = 0;
+    book.databaseKeys = {eight.lockKey ^ kWinTag};
+    EXPECT_EQ(columnOne(), -1);
+    book.databaseKeys = {eight.lockKey ^ kLossTag};
+    EXPECT_EQ(columnOne(), 1);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class RootProofTest : public ControlTest {
   protected:
     RootProof Prove(const std::string& moves, uint64_t budgetMs) {
         EXPECT_TRUE(SetupGame(engine, game, moves)) << moves;
-        return ProveRootMoves(pos, prover(), {}, false, budgetMs, nullptr);
+        return ProveRootMoves(pos, prover(), nullptr, false, budgetMs, nullptr);
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(RootProofTest, AStopRequestEndsTheProofsUndecided) {
     ASSERT_TRUE(SetupGame(engine, game, "4444"));  // far from any proof in this time
     int polls = 0;
     const RootProof proof =
-        ProveRootMoves(pos, prover(), {}, false, kAmpleMs, [&] { return ++polls >= 2; });
+        ProveRootMoves(pos, prover(), nullptr, false, kAmpleMs, [&] { return ++polls >= 2; });
     EXPECT_FALSE(proof.restricted);
     EXPECT_EQ(proof.allowed, (std::array<bool, 7>{1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(polls, 2);
@@ -83,7 +83,7 @@ TEST_F(RootProofTest, AnUnfinishedProofLeavesOutTheColumnsProvenLost) {
     ASSERT_TRUE(SetupGame(engine, game, "71717"));
     int polls = 0;
     const RootProof proof =
-        ProveRootMoves(pos, prover(), {}, false, kAmpleMs, [&] { return ++polls >= 2; });
+        ProveRootMoves(pos, prover(), nullptr, false, kAmpleMs, [&] { return ++polls >= 2; });
     EXPECT_FALSE(proof.restricted);
     EXPECT_EQ(proof.allowed, (std::array<bool, 7>{0, 0, 0, 0, 0, 0, 1}));
     EXPECT_FALSE(proof.outcome[6]);
@@ -93,7 +93,7 @@ TEST_F(RootProofTest, AnUnfinishedProofLeavesOutTheColumnsProvenLost) {
 // position at its end; with a single proof thread there is none to spare.
 TEST_F(RootProofTest, ProofsGoOnBesideTheSearch) {
     ASSERT_TRUE(SetupGame(engine, game, "666611257116133"));  // won only with 3
-    RootProofRun run(pos, &prover(), {}, false);
+    RootProofRun run(pos, &prover(), nullptr, false);
     EXPECT_FALSE(run.Prove(0, nullptr).restricted);
     ASSERT_TRUE(run.GoOnBeside(RootProofRun::Clock::now() + std::chrono::milliseconds(kAmpleMs)));
     while (!run.BesideDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -102,7 +102,7 @@ TEST_F(RootProofTest, ProofsGoOnBesideTheSearch) {
     EXPECT_EQ(proof.allowed, (std::array<bool, 7>{0, 0, 1, 0, 0, 0, 0}));
 
     Prover single(1, 16);
-    RootProofRun alone(pos, &single, {}, false);
+    RootProofRun alone(pos, &single, nullptr, false);
     EXPECT_FALSE(
         alone.GoOnBeside(RootProofRun::Clock::now() + std::chrono::milliseconds(kAmpleMs)));
 }
