@@ -25,6 +25,13 @@ constexpr std::array<int, 7> kProofOrder = {3, 2, 4, 1, 5, 0, 6};
 // processor time within 2 %.
 constexpr uint64_t kInlineBudget = 2048;
 
+// The same for the proof of a whole position: one search, which no other thread could
+// share, so only the asking thread's look at the caller limits it (about 6 ms here, then
+// its first poll; a cancel still lands well within 50 ms). Handing the proofs above 2,048
+// positions to a thread cost the win proofs of Test_L2_R1 10 % of their time, with no
+// difference on Test_L2_R2.
+constexpr uint64_t kPositionInlineBudget = 65536;
+
 // How often the asking thread looks at the caller while proofs run.
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
@@ -360,7 +367,7 @@ std::optional<int> Prover::ProvePosition(const solver::Position& position, const
             if (!wins) {
                 solver::Position child = position;
                 child.Play(column);
-                wins = s.Solve(child, true) < 0 && !s.Stopped();
+                wins = s.Loses(child) && !s.Stopped();
             }
             if (wins) {
                 *winningColumn = column;
@@ -375,7 +382,7 @@ std::optional<int> Prover::ProvePosition(const solver::Position& position, const
     };
     // A short proof is done here, within a small budget of positions; a longer one goes
     // on on a proof thread, from what the table holds by then.
-    s.SetNodeLimit(nodesBefore + kInlineBudget);
+    s.SetNodeLimit(nodesBefore + kPositionInlineBudget);
     work();
     s.SetNodeLimit(solver::Solver::NoNodeLimit());
     if (!s.Stopped()) {

@@ -45,6 +45,14 @@ void ClearHashTable(Engine& engine, bool showTexts) {
     engine.hooks.RunEventPump();
     const uint32_t blocks = BlockCount(tt);
     for (uint32_t word = 0; word < (blocks + 63) / 64; ++word) {
+        if (tt.writtenBlocks[word] == 0) continue;
+        if (tt.writtenBlocks[word] == ~uint64_t{0}) {  // after a long search: in one go
+            const uint32_t first = word * 64 * kHashBlockEntries;
+            const uint32_t last = std::min(first + 64 * kHashBlockEntries, tt.hashSize);
+            std::fill(tt.hashTable + first, tt.hashTable + last, kEmptyEntry);
+            tt.writtenBlocks[word] = 0;
+            continue;
+        }
         for (uint64_t bits = tt.writtenBlocks[word]; bits != 0; bits &= bits - 1) {
             const uint32_t first = (word * 64 + std::countr_zero(bits)) * kHashBlockEntries;
             const uint32_t last = std::min(first + kHashBlockEntries, tt.hashSize);

@@ -41,10 +41,11 @@ struct HashEntry {
 };
 static_assert(sizeof(HashEntry) == 8, "a table entry is 8 bytes");
 
-// Entries per block of the written-blocks map (512 bytes of table). Small blocks keep the
-// clear after a short analysis short: its few hundred scattered stores each mark a block,
-// and the bitmap itself stays small (16 KiB words at the largest table).
-constexpr uint32_t kHashBlockEntries = 64;
+// Entries per block of the written-blocks map: one 64-byte cache line of table. The clear
+// after a short analysis then writes only the lines its few hundred scattered stores
+// touched; the map's scan costs a read of 32 KiB at the default 2^21 entries, 1 MiB at the
+// largest table.
+constexpr uint32_t kHashBlockEntries = 8;
 
 struct TranspositionTable {
     HashEntry* hashTable = nullptr;

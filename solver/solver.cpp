@@ -418,6 +418,15 @@ int Solver::Solve(const Position& position, bool weak, bool useOracle, bool firs
     return SolveUnfinished(position, weak || oracleActive_, firstProbeBelow);
 }
 
+bool Solver::Loses(const Position& position, bool useOracle) {
+    stopped_ = false;
+    oracleActive_ = OracleApplies(position.MoveCount(), useOracle);
+    PrepareTable(oracleActive_);
+    usedOracle_ = oracleActive_;
+    if (position.CanWinNext()) return false;
+    return Negamax(position, -1, 0) <= -1;
+}
+
 std::array<int, kWidth> Solver::AnalyzeMoves(const Position& position, bool weak) {
     stopped_ = false;
     oracleActive_ = OracleApplies(position.MoveCount() + 1);

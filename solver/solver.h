@@ -139,6 +139,10 @@ class Solver {
     int Solve(const Position& position, bool weak = false, bool useOracle = true,
               bool firstProbeBelow = false);
 
+    // Whether the side to move loses an unfinished position: one null-window search, where
+    // Solve would go on to tell a draw from a win. Meaningless when the solver stopped.
+    bool Loses(const Position& position, bool useOracle = true);
+
     // Score of each column for the side to move: a move that wins at once scores as that
     // win, a full column scores kFullColumnScore.
     std::array<int, kWidth> AnalyzeMoves(const Position& position, bool weak = false);
