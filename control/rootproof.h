@@ -97,7 +97,6 @@ class RootProofRun {
 // column must be proven, and until then only the columns proven lost are left out. The eight-piece database ends the first proofs when useDatabase
 // is set.
 RootProof ProveRootMoves(const Position& pos, Prover& prover, const BookData* book,
-                         bool useDatabase,
-                         uint64_t budgetMs, const Prover::Poll& stopRequested);
+                         bool useDatabase, uint64_t budgetMs, const Prover::Poll& stopRequested);
 
 }  // namespace trevalk

@@ -410,28 +410,26 @@ int Solver::SolveUnfinished(const Position& position, bool weak, bool firstProbe
     return weak ? Sign(low) : low;
 }
 
-int Solver::Solve(const Position& position, bool weak, bool useOracle, bool firstProbeBelow) {
+void Solver::StartSearch(int pieces, bool useOracle) {
     stopped_ = false;
-    oracleActive_ = OracleApplies(position.MoveCount(), useOracle);
+    oracleActive_ = OracleApplies(pieces, useOracle);
     PrepareTable(oracleActive_);
     usedOracle_ = oracleActive_;
+}
+
+int Solver::Solve(const Position& position, bool weak, bool useOracle, bool firstProbeBelow) {
+    StartSearch(position.MoveCount(), useOracle);
     return SolveUnfinished(position, weak || oracleActive_, firstProbeBelow);
 }
 
 bool Solver::Loses(const Position& position, bool useOracle) {
-    stopped_ = false;
-    oracleActive_ = OracleApplies(position.MoveCount(), useOracle);
-    PrepareTable(oracleActive_);
-    usedOracle_ = oracleActive_;
+    StartSearch(position.MoveCount(), useOracle);
     if (position.CanWinNext()) return false;
     return Negamax(position, -1, 0) <= -1;
 }
 
 std::array<int, kWidth> Solver::AnalyzeMoves(const Position& position, bool weak) {
-    stopped_ = false;
-    oracleActive_ = OracleApplies(position.MoveCount() + 1);
-    PrepareTable(oracleActive_);
-    usedOracle_ = oracleActive_;
+    StartSearch(position.MoveCount() + 1, true);
     weak = weak || oracleActive_;
 
     std::array<int, kWidth> scores;

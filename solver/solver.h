@@ -191,6 +191,9 @@ class Solver {
 
     int Negamax(const Position& position, int alpha, int beta);
     int SolveUnfinished(const Position& position, bool weak, bool firstProbeBelow);
+    // Starts a search from the root: clears the stop, and decides whether the oracle ends it
+    // at positions of this many pieces (the table follows).
+    void StartSearch(int pieces, bool useOracle);
 
     size_t BucketIndex(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ULL) >> tableShift_; }
     // The table entry of a position, or 0.

@@ -1,5 +1,6 @@
 // The proofs on several threads: a column proven by two threads at once (an idle thread
-// joins it with the other null-window search) gets the same score as on one thread.
+// joins it with the other null-window search) gets the same score as on one thread. And the
+// prover follows every reload of the books' eight-piece database.
 #include "control/proof.h"
 
 #include <gtest/gtest.h>
