@@ -246,12 +246,21 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     }
 
     // Each thread takes the next column; once none is left, an idle thread joins a column
-    // still being proven, with the other null-window search first, and whichever of the
-    // two finishes first gives the column its score and stops the other.
+    // still being proven.
+    // A weak proof is two null-window searches of the position after the move: "does the
+    // opponent win?" (a yes makes the column lost) and "does the opponent lose?" (a yes
+    // makes it won); a draw needs both answers. The thread that takes a column asks the
+    // first; a thread that joins asks the other, and the first thread, done with its own,
+    // leaves the other to the joiner instead of repeating it.
+    // An exact proof is one series of searches: the joiner proves the column with the
+    // series in another order, and whichever finishes first gives the column its score.
     constexpr int kNobody = -1;
     struct Job {
         int column;
-        int runners[2] = {kNobody, kNobody};  // the first prover, the one who joined
+        int runners[2] = {kNobody, kNobody};  // the thread on each search
+        bool taken[2] = {false, false};       // each search started (or done)
+        bool done[2] = {false, false};
+        bool exceeds[2] = {false, false};     // a weak search's answer
         bool proven = false;
     };
     std::vector<Job> work;
@@ -268,44 +277,85 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         cancelled = true;
         for (std::atomic<bool>& flag : stops) flag = true;
     };
+    // The weak searches: the opponent's score after the move against 0 and against -1.
+    constexpr std::array<int, 2> kWeakProbe = {0, -1};
+    // Search `role` of a job; meaningless when the solver stopped.
+    const auto search = [&](solver::Solver& s, const Job& job, int role, int& score,
+                            bool& exceeds) {
+        if (!weak || position.IsWinningMove(job.column)) {
+            score = columnScore(s, job.column, role == 1);
+            return;
+        }
+        solver::Position child = position;
+        child.Play(job.column);
+        exceeds = s.Exceeds(child, kWeakProbe[static_cast<size_t>(role)], request.useDatabase);
+    };
+    // The column's score once its searches decide it.
+    const auto decided = [&](const Job& job) -> std::optional<int> {
+        if (job.done[0] && job.exceeds[0]) return -1;
+        if (job.done[1] && !job.exceeds[1]) return 1;
+        if (job.done[0] && job.done[1]) return 0;
+        return std::nullopt;
+    };
 
     const auto prove = [&](int me) {
         solver::Solver& s = *solvers_[static_cast<size_t>(me)];
         std::atomic<bool>& myStop = stops[static_cast<size_t>(me)];
         s.SetStopFlag(&myStop);
         std::unique_lock lock(mutex);
+        Job* job = nullptr;
+        int role = 0;
         for (;;) {
             if (cancelled) break;
-            Job* job = nullptr;
-            int role = 0;
-            if (nextJob < work.size()) {
-                job = &work[nextJob++];
-            } else {
-                for (Job& j : work) {
-                    if (!j.proven && j.runners[0] != kNobody && j.runners[1] == kNobody) {
-                        job = &j;
-                        role = 1;
-                        break;
+            if (job == nullptr) {
+                if (nextJob < work.size()) {
+                    job = &work[nextJob++];
+                    role = 0;
+                } else {
+                    for (Job& j : work) {
+                        if (!j.proven && j.taken[0] && !j.taken[1] && !j.done[0]) {
+                            job = &j;
+                            role = 1;
+                            break;
+                        }
                     }
                 }
+                if (job == nullptr) break;
             }
-            if (job == nullptr) break;
+            job->taken[role] = true;
             job->runners[role] = me;
             lock.unlock();
-            const int score = columnScore(s, job->column, role == 1);
+            int score = 0;
+            bool exceeds = false;
+            search(s, *job, role, score, exceeds);
             lock.lock();
             job->runners[role] = kNobody;
-            // Set when the other prover of the column was quicker (even just after this
-            // one finished), or when everything stops, which the loop's test catches.
+            // Set when the column was decided elsewhere (even just after this search
+            // finished), or when everything stops, which the loop's test catches.
             myStop = false;
-            if (s.Stopped()) continue;
-            if (!job->proven) {
-                job->proven = true;
-                // The asking thread picks the result up at its next poll.
-                proven.emplace_back(job->column, score);
-                if (const int other = job->runners[1 - role]; other != kNobody)
-                    stops[static_cast<size_t>(other)] = true;
+            Job& mine = *job;
+            job = nullptr;
+            if (s.Stopped() || mine.proven) continue;
+            std::optional<int> result = score;
+            if (weak && !position.IsWinningMove(mine.column)) {
+                mine.done[role] = true;
+                mine.exceeds[role] = exceeds;
+                result = decided(mine);
+                if (!result) {
+                    // The other search is still wanted: go on with it unless it is
+                    // already under way on another thread.
+                    if (!mine.taken[1 - role]) {
+                        job = &mine;
+                        role = 1 - role;
+                    }
+                    continue;
+                }
             }
+            mine.proven = true;
+            // The asking thread picks the result up at its next poll.
+            proven.emplace_back(mine.column, *result);
+            if (const int other = mine.runners[1 - role]; other != kNobody)
+                stops[static_cast<size_t>(other)] = true;
         }
         s.SetStopFlag(nullptr);
         --running;

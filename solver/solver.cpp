@@ -422,10 +422,10 @@ int Solver::Solve(const Position& position, bool weak, bool useOracle, bool firs
     return SolveUnfinished(position, weak || oracleActive_, firstProbeBelow);
 }
 
-bool Solver::Loses(const Position& position, bool useOracle) {
+bool Solver::Exceeds(const Position& position, int value, bool useOracle) {
     StartSearch(position.MoveCount(), useOracle);
-    if (position.CanWinNext()) return false;
-    return Negamax(position, -1, 0) <= -1;
+    if (position.CanWinNext()) return value < (oracleActive_ ? 1 : (kCells + 1 - position.MoveCount()) / 2);
+    return Negamax(position, value, value + 1) > value;
 }
 
 std::array<int, kWidth> Solver::AnalyzeMoves(const Position& position, bool weak) {

@@ -139,9 +139,15 @@ class Solver {
     int Solve(const Position& position, bool weak = false, bool useOracle = true,
               bool firstProbeBelow = false);
 
-    // Whether the side to move loses an unfinished position: one null-window search, where
-    // Solve would go on to tell a draw from a win. Meaningless when the solver stopped.
-    bool Loses(const Position& position, bool useOracle = true);
+    // Whether the score of an unfinished position is above value: one null-window search.
+    // A position the oracle decides has a sign for its score. Meaningless when the solver
+    // stopped.
+    bool Exceeds(const Position& position, int value, bool useOracle = true);
+    // Whether the side to move loses: the one search of Solve that tells a loss from the
+    // rest, where Solve would go on to tell a draw from a win.
+    bool Loses(const Position& position, bool useOracle = true) {
+        return !Exceeds(position, -1, useOracle);
+    }
 
     // Score of each column for the side to move: a move that wins at once scores as that
     // win, a full column scores kFullColumnScore.

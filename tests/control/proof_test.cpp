@@ -62,8 +62,9 @@ TEST_P(ProverJoinTest, GivesTheScoresOfOneSolver) {
     for (int c = 0; c < 7; ++c) request.open[c] = position.CanPlay(c);
     EXPECT_EQ(Proven(prover.Prove(request, nullptr, nullptr)), expected);
 
-    // One column alone: the second thread joins it at once and, where its search order
-    // is the quicker one, gives the column its score.
+    // One column alone: the second thread joins it at once, for a weak proof with the
+    // other of the column's two searches (a draw needs both answers, from two threads),
+    // for an exact one with the series of searches in another order.
     for (int c = 0; c < 7; ++c) {
         if (!position.CanPlay(c)) continue;
         Prover single(2, 20);

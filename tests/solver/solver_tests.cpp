@@ -152,9 +152,10 @@ TEST_P(BenchmarkSetTest, ScoresMatchPublished) {
         const int expected = sample.weak ? (line.score > 0) - (line.score < 0) : line.score;
         const int score = solver.Solve(MustParse(line.moves), sample.weak);
         EXPECT_EQ(score, expected) << line.moves;
-        // The single search for "is it lost?" agrees.
+        // The single null-window searches agree: "is it lost?" and "is it won?".
         if (sample.weak) {
             EXPECT_EQ(solver.Loses(MustParse(line.moves)), expected < 0) << line.moves;
+            EXPECT_EQ(solver.Exceeds(MustParse(line.moves), 0), expected > 0) << line.moves;
         }
         if (score != expected && ++mismatches >= 10) FAIL() << "too many mismatches";
     }
