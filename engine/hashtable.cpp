@@ -1,9 +1,11 @@
 #include "engine/hashtable.h"
 
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <fstream>
 #include <new>
 #include <string>
@@ -20,6 +22,22 @@ uint32_t BlockWords(const TranspositionTable& tt) { return (BlockCount(tt) + 63)
 
 // An empty slot: lock 0, magnitude 4, age 63.
 constexpr HashEntry kEmptyEntry{0, 0xFC04, 0, 0};
+
+// The entries' storage, in 2 MiB pages where the system gives them: the table's probes
+// land anywhere in it, and with small pages every probe costs a TLB miss, and allocating
+// the default 16 MiB table costs four thousand page faults (60-200 ms of system time
+// measured here, against a few for 2 MiB pages). Nothing on failure.
+HashEntry* AllocateEntries(uint32_t count) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    const size_t bytes = size_t{count} * sizeof(HashEntry);
+    const size_t alignment = bytes >= kHugePage ? kHugePage : alignof(std::max_align_t);
+    void* memory = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+    if (memory == nullptr) return nullptr;
+#ifdef MADV_HUGEPAGE
+    if (alignment == kHugePage) madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<HashEntry*>(memory);
+}
 }  // namespace
 
 TranspositionTable::~TranspositionTable() { ReleaseHashTable(*this); }
@@ -102,7 +120,7 @@ void TestMemory(int32_t& exponent, bool memTestEnabled) {
 }
 
 void ReleaseHashTable(TranspositionTable& tt) {
-    delete[] tt.hashTable;
+    std::free(tt.hashTable);
     delete[] tt.writtenBlocks;
     tt.hashTable = nullptr;
     tt.writtenBlocks = nullptr;
@@ -118,7 +136,7 @@ int32_t AllocateHashTable(Engine& engine, int32_t exponent) {
     if (exponent > kMaxHashIndex) exponent = kMaxHashIndex;
     for (;; --exponent) {
         const uint32_t size = uint32_t{1} << exponent;
-        tt.hashTable = new (std::nothrow) HashEntry[size];
+        tt.hashTable = AllocateEntries(size);
         if (tt.hashTable != nullptr) {
             tt.hashSize = size;
             tt.hashMask = size - 1;
