@@ -245,29 +245,41 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         }
     }
 
-    // Each thread takes the next column; once none is left, an idle thread joins a column
-    // still being proven.
-    // A weak proof is two null-window searches of the position after the move: "does the
-    // opponent win?" (a yes makes the column lost) and "does the opponent lose?" (a yes
-    // makes it won); a draw needs both answers. The thread that takes a column asks the
-    // first; a thread that joins asks the other, and the first thread, done with its own,
-    // leaves the other to the joiner instead of repeating it.
-    // An exact proof is one series of searches: the joiner proves the column with the
-    // series in another order, and whichever finishes first gives the column its score.
-    constexpr int kNobody = -1;
+    // A column's proof is a series of null-window searches of the position after the move,
+    // each narrowing the range of the opponent's score there, until the range is a single
+    // value (for a weak proof: "does the opponent win?", then, unless so, "does the
+    // opponent lose?"). Each thread takes the next column; once none is left, an idle thread
+    // joins a column still being proven with a search at another value of its range
+    // (nearest the one running, below first: for a weak proof the other question), and a
+    // thread whose column has no search left to start takes another or ends. A search made
+    // useless by another's answer is stopped. No search is ever run twice at once.
     struct Job {
         int column;
-        int runners[2] = {kNobody, kNobody};  // the thread on each search
-        bool taken[2] = {false, false};       // each search started (or done)
-        bool done[2] = {false, false};
-        bool exceeds[2] = {false, false};     // a weak search's answer
+        solver::Solver::Range range;           // of the opponent's score after the move
+        std::vector<std::pair<int, int>> running;  // value searched, thread
         bool proven = false;
     };
     std::vector<Job> work;
-    for (const int column : jobs) work.push_back(Job{column});
+    for (const int column : jobs) {
+        solver::Position child = position;
+        child.Play(column);
+        if (position.IsWinningMove(column) || child.CanWinNext()) {
+            // Decided without a search.
+            const int score = columnScore(*solvers_[0], column, false);
+            scores[column] = score;
+            if (onProven && onProven(column, score)) {
+                countNodes();
+                return scores;
+            }
+            continue;
+        }
+        work.push_back(Job{column, solver::Solver::InitialRange(child, weak), {}});
+    }
     size_t nextJob = 0;
     std::atomic<bool> cancelled{false};
     std::vector<std::atomic<bool>> stops(static_cast<size_t>(threads_));
+    // Set with a thread's stop when only its search, not the proofs, is to end.
+    std::vector<char> redirected(static_cast<size_t>(threads_), 0);
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::pair<int, int>> proven;  // column, score
@@ -277,25 +289,28 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         cancelled = true;
         for (std::atomic<bool>& flag : stops) flag = true;
     };
-    // The weak searches: the opponent's score after the move against 0 and against -1.
-    constexpr std::array<int, 2> kWeakProbe = {0, -1};
-    // Search `role` of a job; meaningless when the solver stopped.
-    const auto search = [&](solver::Solver& s, const Job& job, int role, int& score,
-                            bool& exceeds) {
-        if (!weak || position.IsWinningMove(job.column)) {
-            score = columnScore(s, job.column, role == 1);
-            return;
+    // A value of the job's range that no thread searches yet; nothing when none is left.
+    const auto freeValue = [](const Job& job) -> std::optional<int> {
+        const auto [low, high] = job.range;
+        if (job.proven || low >= high) return std::nullopt;
+        const auto busy = [&](int value) {
+            return std::any_of(job.running.begin(), job.running.end(),
+                               [&](const auto& r) { return r.first == value; });
+        };
+        const int probe = solver::Solver::NextProbe(low, high);
+        for (int distance = 0; probe - distance >= low || probe + distance < high; ++distance) {
+            if (probe - distance >= low && !busy(probe - distance)) return probe - distance;
+            if (probe + distance < high && !busy(probe + distance)) return probe + distance;
         }
-        solver::Position child = position;
-        child.Play(job.column);
-        exceeds = s.Exceeds(child, kWeakProbe[static_cast<size_t>(role)], request.useDatabase);
-    };
-    // The column's score once its searches decide it.
-    const auto decided = [&](const Job& job) -> std::optional<int> {
-        if (job.done[0] && job.exceeds[0]) return -1;
-        if (job.done[1] && !job.exceeds[1]) return 1;
-        if (job.done[0] && job.done[1]) return 0;
         return std::nullopt;
+    };
+    // Stops the job's searches at values outside its range (all of them once it is proven).
+    const auto stopUseless = [&](Job& job) {
+        for (const auto& [value, thread] : job.running) {
+            if (!job.proven && value >= job.range.low && value < job.range.high) continue;
+            redirected[static_cast<size_t>(thread)] = 1;
+            stops[static_cast<size_t>(thread)] = true;
+        }
     };
 
     const auto prove = [&](int me) {
@@ -304,58 +319,55 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         s.SetStopFlag(&myStop);
         std::unique_lock lock(mutex);
         Job* job = nullptr;
-        int role = 0;
         for (;;) {
             if (cancelled) break;
-            if (job == nullptr) {
+            std::optional<int> value;
+            if (job != nullptr) value = freeValue(*job);  // the same column, if it needs more
+            if (!value) {
+                job = nullptr;
                 if (nextJob < work.size()) {
                     job = &work[nextJob++];
-                    role = 0;
+                    value = freeValue(*job);
                 } else {
                     for (Job& j : work) {
-                        if (!j.proven && j.taken[0] && !j.taken[1] && !j.done[0]) {
+                        if ((value = freeValue(j))) {
                             job = &j;
-                            role = 1;
                             break;
                         }
                     }
                 }
-                if (job == nullptr) break;
+                if (!value) break;
             }
-            job->taken[role] = true;
-            job->runners[role] = me;
+            job->running.emplace_back(*value, me);
             lock.unlock();
-            int score = 0;
-            bool exceeds = false;
-            search(s, *job, role, score, exceeds);
+            solver::Position child = position;
+            child.Play(job->column);
+            const int result = s.NullWindow(child, *value, request.useDatabase);
             lock.lock();
-            job->runners[role] = kNobody;
-            // Set when the column was decided elsewhere (even just after this search
-            // finished), or when everything stops, which the loop's test catches.
+            std::erase(job->running, std::pair{*value, me});
+            // Set when another search made this one useless (even just after it finished),
+            // or when everything stops, which the loop's test catches.
             myStop = false;
-            Job& mine = *job;
-            job = nullptr;
-            if (s.Stopped() || mine.proven) continue;
-            std::optional<int> result = score;
-            if (weak && !position.IsWinningMove(mine.column)) {
-                mine.done[role] = true;
-                mine.exceeds[role] = exceeds;
-                result = decided(mine);
-                if (!result) {
-                    // The other search is still wanted: go on with it unless it is
-                    // already under way on another thread.
-                    if (!mine.taken[1 - role]) {
-                        job = &mine;
-                        role = 1 - role;
-                    }
-                    continue;
-                }
+            if (s.Stopped()) {
+                // Stopped for another's answer: go on; at the deadline: end.
+                if (redirected[static_cast<size_t>(me)] == 0) break;
+                redirected[static_cast<size_t>(me)] = 0;
+                continue;
             }
-            mine.proven = true;
-            // The asking thread picks the result up at its next poll.
-            proven.emplace_back(mine.column, *result);
-            if (const int other = mine.runners[1 - role]; other != kNobody)
-                stops[static_cast<size_t>(other)] = true;
+            redirected[static_cast<size_t>(me)] = 0;
+            if (job->proven) continue;
+            // result <= value: the score is at most result; above value: at least result.
+            auto& [low, high] = job->range;
+            if (result <= *value)
+                high = std::max(low, std::min(high, result));
+            else
+                low = std::min(high, std::max(low, result));
+            if (low == high) {
+                job->proven = true;
+                // The asking thread picks the result up at its next poll.
+                proven.emplace_back(job->column, -low);
+            }
+            stopUseless(*job);
         }
         s.SetStopFlag(nullptr);
         --running;

@@ -382,21 +382,10 @@ int Solver::SolveUnfinished(const Position& position, bool weak, bool firstProbe
     const int moveCount = position.moveCount_;
     if (position.CanWinNext()) return weak ? 1 : (kCells + 1 - moveCount) / 2;
 
-    int low = -(kCells - moveCount) / 2;
-    int high = (kCells + 1 - moveCount) / 2;
-    if (weak) {
-        low = std::max(low, -1);
-        high = std::min(high, 1);
-    }
-    // Narrow [low, high] with null-window searches. Probing nearer zero than the middle
-    // first pays off: scores near zero are cheaper to prove or refute.
+    auto [low, high] = InitialRange(position, weak);
+    // Narrow [low, high] with null-window searches.
     while (low < high) {
-        int probe = low + (high - low) / 2;
-        if (probe <= 0 && low / 2 < probe) {
-            probe = low / 2;
-        } else if (probe >= 0 && high / 2 > probe) {
-            probe = high / 2;
-        }
+        int probe = NextProbe(low, high);
         if (firstProbeBelow && probe > low) --probe;
         firstProbeBelow = false;
         const int result = Negamax(position, probe, probe + 1);
@@ -408,6 +397,27 @@ int Solver::SolveUnfinished(const Position& position, bool weak, bool firstProbe
         }
     }
     return weak ? Sign(low) : low;
+}
+
+Solver::Range Solver::InitialRange(const Position& position, bool weak) {
+    const int moveCount = position.moveCount_;
+    Range range{-(kCells - moveCount) / 2, (kCells + 1 - moveCount) / 2};
+    if (weak) {
+        range.low = std::max(range.low, -1);
+        range.high = std::min(range.high, 1);
+    }
+    return range;
+}
+
+int Solver::NextProbe(int low, int high) {
+    // Scores near zero are cheaper to prove or refute than the middle of the range.
+    int probe = low + (high - low) / 2;
+    if (probe <= 0 && low / 2 < probe) {
+        probe = low / 2;
+    } else if (probe >= 0 && high / 2 > probe) {
+        probe = high / 2;
+    }
+    return probe;
 }
 
 void Solver::StartSearch(int pieces, bool useOracle) {
@@ -422,10 +432,10 @@ int Solver::Solve(const Position& position, bool weak, bool useOracle, bool firs
     return SolveUnfinished(position, weak || oracleActive_, firstProbeBelow);
 }
 
-bool Solver::Exceeds(const Position& position, int value, bool useOracle) {
+int Solver::NullWindow(const Position& position, int value, bool useOracle) {
     StartSearch(position.MoveCount(), useOracle);
-    if (position.CanWinNext()) return value < (oracleActive_ ? 1 : (kCells + 1 - position.MoveCount()) / 2);
-    return Negamax(position, value, value + 1) > value;
+    if (position.CanWinNext()) return oracleActive_ ? 1 : (kCells + 1 - position.MoveCount()) / 2;
+    return Negamax(position, value, value + 1);
 }
 
 std::array<int, kWidth> Solver::AnalyzeMoves(const Position& position, bool weak) {

@@ -139,15 +139,30 @@ class Solver {
     int Solve(const Position& position, bool weak = false, bool useOracle = true,
               bool firstProbeBelow = false);
 
-    // Whether the score of an unfinished position is above value: one null-window search.
-    // A position the oracle decides has a sign for its score. Meaningless when the solver
-    // stopped.
-    bool Exceeds(const Position& position, int value, bool useOracle = true);
+    // One null-window search of an unfinished position around value: a result r <= value
+    // means the score is at most r, r > value that it is at least r. Where the oracle
+    // decides, scores are signs. Meaningless when the solver stopped.
+    int NullWindow(const Position& position, int value, bool useOracle = true);
+    // Whether the score of an unfinished position is above value.
+    bool Exceeds(const Position& position, int value, bool useOracle = true) {
+        return NullWindow(position, value, useOracle) > value;
+    }
     // Whether the side to move loses: the one search of Solve that tells a loss from the
     // rest, where Solve would go on to tell a draw from a win.
     bool Loses(const Position& position, bool useOracle = true) {
         return !Exceeds(position, -1, useOracle);
     }
+
+    // What Solve knows of the score of an unfinished position in which the side to move
+    // cannot win at once before it searches: low <= score <= high (with weak, in -1..1).
+    struct Range {
+        int low;
+        int high;
+    };
+    static Range InitialRange(const Position& position, bool weak);
+    // The value of Solve's next null-window search while the score lies in [low, high],
+    // low < high: nearer zero than the middle, where proofs are cheaper.
+    static int NextProbe(int low, int high);
 
     // Score of each column for the side to move: a move that wins at once scores as that
     // win, a full column scores kFullColumnScore.

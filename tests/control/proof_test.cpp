@@ -62,9 +62,9 @@ TEST_P(ProverJoinTest, GivesTheScoresOfOneSolver) {
     for (int c = 0; c < 7; ++c) request.open[c] = position.CanPlay(c);
     EXPECT_EQ(Proven(prover.Prove(request, nullptr, nullptr)), expected);
 
-    // One column alone: the second thread joins it at once, for a weak proof with the
-    // other of the column's two searches (a draw needs both answers, from two threads),
-    // for an exact one with the series of searches in another order.
+    // One column alone: the second thread joins it at once with a null-window search at
+    // another value of the column's score range (for a weak proof the other question; a
+    // draw needs both answers, from two threads).
     for (int c = 0; c < 7; ++c) {
         if (!position.CanPlay(c)) continue;
         Prover single(2, 20);
