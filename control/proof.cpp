@@ -322,6 +322,7 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         for (;;) {
             if (cancelled) break;
             std::optional<int> value;
+            bool helping = false;
             if (job != nullptr) value = freeValue(*job);  // the same column, if it needs more
             if (!value) {
                 job = nullptr;
@@ -336,13 +337,28 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
                         }
                     }
                 }
+                // Nothing left to start: help a search under way that has no helper yet,
+                // from the other end of its moves.
+                for (size_t i = 0; !value && i < work.size(); ++i) {
+                    if (work[i].proven) continue;  // its searches are on their way out
+                    for (const auto& [v, thread] : work[i].running) {
+                        if (v < work[i].range.low || v >= work[i].range.high) continue;
+                        if (std::count_if(work[i].running.begin(), work[i].running.end(),
+                                          [&](const auto& r) { return r.first == v; }) == 1) {
+                            job = &work[i];
+                            value = v;
+                            helping = true;
+                            break;
+                        }
+                    }
+                }
                 if (!value) break;
             }
             job->running.emplace_back(*value, me);
             lock.unlock();
             solver::Position child = position;
             child.Play(job->column);
-            const int result = s.NullWindow(child, *value, request.useDatabase);
+            const int result = s.NullWindow(child, *value, request.useDatabase, helping);
             lock.lock();
             std::erase(job->running, std::pair{*value, me});
             // Set when another search made this one useless (even just after it finished),

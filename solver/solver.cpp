@@ -351,6 +351,8 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
         scores[place] = score;
     }
 
+    if (moveCount == reversedMoveCount_) std::reverse(moves.begin(), moves.begin() + moveTotal);
+
     // A child whose stored upper bound already proves enough for a cut-off spares its search.
     for (int i = 0; i < moveTotal; ++i) {
         const uint64_t found = Probe(childPieces + (position.mask_ | moves[i]));
@@ -432,10 +434,14 @@ int Solver::Solve(const Position& position, bool weak, bool useOracle, bool firs
     return SolveUnfinished(position, weak || oracleActive_, firstProbeBelow);
 }
 
-int Solver::NullWindow(const Position& position, int value, bool useOracle) {
+int Solver::NullWindow(const Position& position, int value, bool useOracle,
+                       bool reverseRootOrder) {
     StartSearch(position.MoveCount(), useOracle);
     if (position.CanWinNext()) return oracleActive_ ? 1 : (kCells + 1 - position.MoveCount()) / 2;
-    return Negamax(position, value, value + 1);
+    if (reverseRootOrder) reversedMoveCount_ = position.moveCount_;
+    const int result = Negamax(position, value, value + 1);
+    reversedMoveCount_ = -1;
+    return result;
 }
 
 std::array<int, kWidth> Solver::AnalyzeMoves(const Position& position, bool weak) {

@@ -141,8 +141,12 @@ class Solver {
 
     // One null-window search of an unfinished position around value: a result r <= value
     // means the score is at most r, r > value that it is at least r. Where the oracle
-    // decides, scores are signs. Meaningless when the solver stopped.
-    int NullWindow(const Position& position, int value, bool useOracle = true);
+    // decides, scores are signs. Meaningless when the solver stopped. With
+    // reverseRootOrder the moves of the position itself are searched in the reverse of
+    // the usual order: a second solver on the same search with a shared table then starts
+    // where the first will come last.
+    int NullWindow(const Position& position, int value, bool useOracle = true,
+                   bool reverseRootOrder = false);
     // Whether the score of an unfinished position is above value.
     bool Exceeds(const Position& position, int value, bool useOracle = true) {
         return NullWindow(position, value, useOracle) > value;
@@ -232,6 +236,8 @@ class Solver {
     uint64_t nodeLimit_ = NoNodeLimit();
     Clock::time_point deadline_ = NoDeadline();
     uint64_t nodeCount_ = 0;
+    // The moves of positions with this many pieces are searched in reverse order (-1: none).
+    int reversedMoveCount_ = -1;
 };
 
 // A table of eight-piece results: sorted uint32 words, each the key of a position XOR a
