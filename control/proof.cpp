@@ -436,10 +436,15 @@ std::optional<int> Prover::ProvePosition(const solver::Position& position, const
     const uint64_t nodesBefore = s.NodeCount();
     const auto work = [&] {
         s.SetStopFlag(&stop);
+        if (winningColumn != nullptr) *winningColumn = -1;
         const int v = position.CanWinNext() ? 1 : s.Solve(position, true);
-        // The table now holds the proof: the winning column is found cheaply.
+        // The search names the column whose search proved the win; where it cannot (an
+        // immediate win, a proof the table or the database held whole), the table now holds
+        // the proof, and each column's proof is cheap.
+        if (winningColumn != nullptr && v > 0 && !s.Stopped() && !position.CanWinNext())
+            *winningColumn = s.WinningColumn();
         for (const int column : kProofOrder) {
-            if (winningColumn == nullptr || v <= 0 || s.Stopped()) break;
+            if (winningColumn == nullptr || v <= 0 || s.Stopped() || *winningColumn >= 0) break;
             if (!position.CanPlay(column)) continue;
             bool wins = position.IsWinningMove(column);
             if (!wins) {

@@ -77,8 +77,9 @@ class Prover {
 
     // Win (1), draw (0) or loss (-1) of the side to move in the whole position, on one
     // thread (a single search cuts off at the first winning move); nothing when a poll
-    // stopped it. With winningColumn, a won position also names a winning column (0..6),
-    // found by proofs of the columns on the same thread.
+    // stopped it. With winningColumn, a won position also names a winning column (0..6):
+    // the one the search's cut-off proved, else found by proofs of the columns on the same
+    // thread (-1 when none, in a position not won).
     std::optional<int> ProvePosition(const solver::Position& position, const Poll& poll,
                                      int* winningColumn = nullptr);
 

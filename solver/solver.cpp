@@ -359,6 +359,7 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
         if (found == 0 || (found & kLowerBoundFlag) != 0) continue;
         const int score = kValueBias - static_cast<int>(found & kValueMask);
         if (score >= beta) {
+            if (moveCount == rootMoveCount_) rootCutMove_ = moves[i];
             Store(key, moveCount, score, true);
             return score;
         }
@@ -371,6 +372,7 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
         // A stopped search proves nothing: keep it out of the table.
         if (stopped_) return alpha;
         if (score >= beta) {
+            if (moveCount == rootMoveCount_) rootCutMove_ = moves[i];
             Store(key, moveCount, score, true);
             return score;
         }
@@ -390,6 +392,9 @@ int Solver::SolveUnfinished(const Position& position, bool weak, bool firstProbe
         int probe = NextProbe(low, high);
         if (firstProbeBelow && probe > low) --probe;
         firstProbeBelow = false;
+        // A win is proven by the last search, which fails high: its cut at the root names
+        // the winning column.
+        rootCutMove_ = 0;
         const int result = Negamax(position, probe, probe + 1);
         if (stopped_) return 0;
         if (result <= probe) {
@@ -424,6 +429,7 @@ int Solver::NextProbe(int low, int high) {
 
 void Solver::StartSearch(int pieces, bool useOracle) {
     stopped_ = false;
+    rootCutMove_ = 0;
     oracleActive_ = OracleApplies(pieces, useOracle);
     PrepareTable(oracleActive_);
     usedOracle_ = oracleActive_;
@@ -431,7 +437,14 @@ void Solver::StartSearch(int pieces, bool useOracle) {
 
 int Solver::Solve(const Position& position, bool weak, bool useOracle, bool firstProbeBelow) {
     StartSearch(position.MoveCount(), useOracle);
-    return SolveUnfinished(position, weak || oracleActive_, firstProbeBelow);
+    rootMoveCount_ = position.moveCount_;
+    const int score = SolveUnfinished(position, weak || oracleActive_, firstProbeBelow);
+    rootMoveCount_ = -1;
+    return score;
+}
+
+int Solver::WinningColumn() const {
+    return rootCutMove_ == 0 ? -1 : std::countr_zero(rootCutMove_) / 7;
 }
 
 int Solver::NullWindow(const Position& position, int value, bool useOracle,

@@ -151,6 +151,11 @@ class Solver {
     bool Exceeds(const Position& position, int value, bool useOracle = true) {
         return NullWindow(position, value, useOracle) > value;
     }
+    // After a Solve that found a win: a column that wins, the one whose search proved it,
+    // or -1 when the proof came whole from the table or from the oracle (or the win is an
+    // immediate one, which the position itself shows).
+    int WinningColumn() const;
+
     // Whether the side to move loses: the one search of Solve that tells a loss from the
     // rest, where Solve would go on to tell a draw from a win.
     bool Loses(const Position& position, bool useOracle = true) {
@@ -238,6 +243,9 @@ class Solver {
     uint64_t nodeCount_ = 0;
     // The moves of positions with this many pieces are searched in reverse order (-1: none).
     int reversedMoveCount_ = -1;
+    // During Solve, the pieces of its position; the last move there that cut the search off.
+    int rootMoveCount_ = -1;
+    uint64_t rootCutMove_ = 0;
 };
 
 // A table of eight-piece results: sorted uint32 words, each the key of a position XOR a

@@ -152,6 +152,13 @@ TEST_P(BenchmarkSetTest, ScoresMatchPublished) {
         const int expected = sample.weak ? (line.score > 0) - (line.score < 0) : line.score;
         const int score = solver.Solve(MustParse(line.moves), sample.weak);
         EXPECT_EQ(score, expected) << line.moves;
+        // A won position names a column whose move wins (the opponent is lost after it).
+        if (const int column = solver.WinningColumn(); score > 0 && column >= 0) {
+            Position child = MustParse(line.moves);
+            ASSERT_TRUE(child.CanPlay(column)) << line.moves;
+            child.Play(column);
+            EXPECT_TRUE(child.CanWinNext() ? false : solver.Loses(child)) << line.moves;
+        }
         // The single null-window searches agree: "is it lost?" and "is it won?".
         if (sample.weak) {
             EXPECT_EQ(solver.Loses(MustParse(line.moves)), expected < 0) << line.moves;
