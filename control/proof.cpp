@@ -19,18 +19,11 @@ namespace {
 // started early.
 constexpr std::array<int, 7> kProofOrder = {3, 2, 4, 1, 5, 0, 6};
 
-// Positions a proof may search on the asking thread before it goes to the proof threads
+// Positions the asking thread may search alone before it wakes the other proof threads
 // (about a quarter of a millisecond). 8,192 kept the other cores idle for longer: with
 // 2,048 the proofs of Test_L2_R2 took 4-8 % less wall time on two cores, with the
 // processor time within 2 %.
 constexpr uint64_t kInlineBudget = 2048;
-
-// The same for the proof of a whole position: one search, which no other thread could
-// share, so only the asking thread's look at the caller limits it (about 6 ms here, then
-// its first poll; a cancel still lands well within 50 ms). Handing the proofs above 2,048
-// positions to a thread cost the win proofs of Test_L2_R1 10 % of their time, with no
-// difference on Test_L2_R2.
-constexpr uint64_t kPositionInlineBudget = 65536;
 
 // How often the asking thread looks at the caller while proofs run.
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
@@ -168,7 +161,8 @@ bool Prover::DatabaseDecides(int pieces, bool useDatabase) const {
 
 void Prover::Prepare() {
     EnsureSolvers();
-    StartTask(threads_, [](int) {});
+    // The asking thread is the first proof thread.
+    if (threads_ > 1) StartTask(threads_ - 1, [](int) {});
 }
 
 void Prover::EnsureSolvers() {
@@ -223,9 +217,12 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         return -s.Solve(child, weak, request.useDatabase, firstProbeBelow);
     };
 
-    // Most proofs are short, and cost less than handing them to another thread: the
-    // columns are tried here first, within a small budget of positions for all of them.
-    {
+    const int wanted =
+        request.threads > 0 && request.threads < threads_ ? request.threads : threads_;
+    // Most proofs are short, and cost less than waking other threads for them: with more
+    // than one thread the columns are tried here first, within a small budget of positions
+    // for all of them.
+    if (wanted > 1) {
         solver::Solver& s = *solvers_[0];
         s.SetNodeLimit(s.NodeCount() + kInlineBudget);
         size_t done = 0;
@@ -341,7 +338,8 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
                 // from the other end of its moves.
                 for (size_t i = 0; !value && i < work.size(); ++i) {
                     if (work[i].proven) continue;  // its searches are on their way out
-                    for (const auto& [v, thread] : work[i].running) {
+                    for (const auto& search : work[i].running) {
+                        const int v = search.first;
                         if (v < work[i].range.low || v >= work[i].range.high) continue;
                         if (std::count_if(work[i].running.begin(), work[i].running.end(),
                                           [&](const auto& r) { return r.first == v; }) == 1) {
@@ -390,33 +388,53 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         changed.notify_one();
     };
 
-    const int wanted =
-        request.threads > 0 && request.threads < threads_ ? request.threads : threads_;
-    running = wanted;
-    const int started = StartTask(wanted, prove);
-    if (started < wanted) {
-        const std::lock_guard lock(mutex);
-        running -= wanted - started;
-    }
-    if (started == 0) {
-        // Not even one thread: prove on this one, without polls.
-        running = 1;
-        prove(0);
-    }
-
-    for (;;) {
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, kPollInterval, [&] { return running == 0; });
+    // Hands the results that arrived to the caller, and asks it whether to stop.
+    const auto deliver = [&](bool finished) {
         std::vector<std::pair<int, int>> arrived;
-        arrived.swap(proven);
-        const bool finished = running == 0;
-        lock.unlock();
+        {
+            const std::lock_guard lock(mutex);
+            arrived.swap(proven);
+        }
         for (const auto& [column, score] : arrived) {
             scores[column] = score;
             if (onProven && onProven(column, score)) stopAll();
         }
+        if (!finished && poll && poll()) stopAll();
+    };
+
+    // This thread proves too, as thread 0 (handing its work to another thread would cost
+    // more than its polls), and looks after the caller every few milliseconds from within
+    // its searches; the pool's threads are the others.
+    running = wanted;
+    const int started = wanted > 1 ? StartTask(wanted - 1, [&](int i) { prove(i + 1); }) : 0;
+    if (started < wanted - 1) {
+        const std::lock_guard lock(mutex);
+        running -= wanted - 1 - started;
+    }
+    {
+        solver::Solver& own = *solvers_[0];
+        auto lastLook = std::chrono::steady_clock::now();
+        own.SetPollHook([&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastLook < kPollInterval) return false;
+            lastLook = now;
+            deliver(false);
+            return false;  // a stop comes through the stop flags
+        });
+        prove(0);
+        own.SetPollHook(nullptr);
+    }
+
+    // Then waits for the other threads.
+    for (;;) {
+        bool finished = false;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait_for(lock, kPollInterval, [&] { return running == 0; });
+            finished = running == 0;
+        }
+        deliver(finished);
         if (finished) break;
-        if (poll && poll()) stopAll();
     }
     countNodes();
     return scores;
@@ -428,61 +446,38 @@ std::optional<int> Prover::ProvePosition(const solver::Position& position, const
     solver::Solver& s = *solvers_[0];
     // Solve consults the database from eight pieces on, one piece later than the columns.
     s.PrepareTable(s.OracleApplies(position.MoveCount()));
-    std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool done = false;
-    int value = 0;
     const uint64_t nodesBefore = s.NodeCount();
-    const auto work = [&] {
-        s.SetStopFlag(&stop);
-        if (winningColumn != nullptr) *winningColumn = -1;
-        const int v = position.CanWinNext() ? 1 : s.Solve(position, true);
-        // The search names the column whose search proved the win; where it cannot (an
-        // immediate win, a proof the table or the database held whole), the table now holds
-        // the proof, and each column's proof is cheap.
-        if (winningColumn != nullptr && v > 0 && !s.Stopped() && !position.CanWinNext())
-            *winningColumn = s.WinningColumn();
-        for (const int column : kProofOrder) {
-            if (winningColumn == nullptr || v <= 0 || s.Stopped() || *winningColumn >= 0) break;
-            if (!position.CanPlay(column)) continue;
-            bool wins = position.IsWinningMove(column);
-            if (!wins) {
-                solver::Position child = position;
-                child.Play(column);
-                wins = s.Loses(child) && !s.Stopped();
-            }
-            if (wins) {
-                *winningColumn = column;
-                break;
-            }
+    // One search, which no other thread could share: it runs here and looks after the
+    // caller every few milliseconds from within.
+    auto lastLook = std::chrono::steady_clock::now();
+    s.SetPollHook([&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLook < kPollInterval) return false;
+        lastLook = now;
+        return poll && poll();
+    });
+    if (winningColumn != nullptr) *winningColumn = -1;
+    const int v = position.CanWinNext() ? 1 : s.Solve(position, true);
+    // The search names the column whose search proved the win; where it cannot (an
+    // immediate win, a proof the table or the database held whole), the table now holds
+    // the proof, and each column's proof is cheap.
+    if (winningColumn != nullptr && v > 0 && !s.Stopped() && !position.CanWinNext())
+        *winningColumn = s.WinningColumn();
+    for (const int column : kProofOrder) {
+        if (winningColumn == nullptr || v <= 0 || s.Stopped() || *winningColumn >= 0) break;
+        if (!position.CanPlay(column)) continue;
+        bool wins = position.IsWinningMove(column);
+        if (!wins) {
+            solver::Position child = position;
+            child.Play(column);
+            wins = s.Loses(child) && !s.Stopped();
         }
-        s.SetStopFlag(nullptr);
-        const std::lock_guard lock(mutex);
-        value = v;
-        done = true;
-        changed.notify_one();
-    };
-    // A short proof is done here, within a small budget of positions; a longer one goes
-    // on on a proof thread, from what the table holds by then.
-    s.SetNodeLimit(nodesBefore + kPositionInlineBudget);
-    work();
-    s.SetNodeLimit(solver::Solver::NoNodeLimit());
-    if (!s.Stopped()) {
-        nodeCount_ += s.NodeCount() - nodesBefore;
-        return value;
+        if (wins) *winningColumn = column;
     }
-    done = false;
-    if (StartTask(1, [&](int) { work(); }) == 0) work();  // no thread: on this one
-    for (;;) {
-        std::unique_lock lock(mutex);
-        if (changed.wait_for(lock, kPollInterval, [&] { return done; })) break;
-        lock.unlock();
-        if (poll && poll()) stop = true;
-    }
+    s.SetPollHook(nullptr);
     nodeCount_ += s.NodeCount() - nodesBefore;
     if (s.Stopped()) return std::nullopt;
-    return value;
+    return v;
 }
 
 }  // namespace trevalk

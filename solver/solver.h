@@ -199,6 +199,10 @@ class Solver {
     // thousand positions or so.
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
     bool Stopped() const { return stopped_; }
+    // Called on the searching thread every thousand positions or so while a search runs;
+    // returning true stops it as the stop flag does. Lets the thread that searches also
+    // look after other things (a window's events) now and then. Empty: none.
+    void SetPollHook(std::function<bool()> hook) { pollHook_ = std::move(hook); }
     // A search also stops, as by the stop flag, once NodeCount() reaches limit (checked
     // every thousand positions or so). NoNodeLimit() lifts it.
     void SetNodeLimit(uint64_t limit) { nodeLimit_ = limit; }
@@ -240,6 +244,7 @@ class Solver {
     bool stopped_ = false;
     uint64_t nodeLimit_ = NoNodeLimit();
     Clock::time_point deadline_ = NoDeadline();
+    std::function<bool()> pollHook_;
     uint64_t nodeCount_ = 0;
     // The moves of positions with this many pieces are searched in reverse order (-1: none).
     int reversedMoveCount_ = -1;

@@ -152,6 +152,8 @@ struct CancelCase {
     int pass;           // the cancel comes in this pass (1: the engine's, 2: the proofs) ...
     long laterPumps;    // ... this many event pumps after the pass began (0: before any search)
     const char* exact;  // the verdicts of the full analysis
+    int threads = 2;    // proof threads (one: the asking thread alone, looking at the
+                        // window from within its searches)
 };
 TREVALK_PRINT_CASE_BY_NAME(CancelCase)
 
@@ -166,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"InTheFirstSearch", "7422341735647741166133573473242566", 1, 1, "-+%%-+%"},
         CancelCase{"AtTheFirstProofPump", "4453", 2, 0, "-------"},
         CancelCase{"AfterAnImmediateWin", "4276143622636126353613371172277", 1, 0, "+%%-+%+"},
-        CancelCase{"LaterInTheProofs", "4453", 2, 20, "-------"}),
+        CancelCase{"LaterInTheProofs", "4453", 2, 20, "-------"},
+        CancelCase{"LaterInTheProofsOnOneThread", "4453", 2, 20, "-------", 1}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
 
 TEST_P(RateCancelTest, LeavesUndecidedColumnsOpen) {
@@ -187,7 +190,7 @@ TEST_P(RateCancelTest, LeavesUndecidedColumnsOpen) {
     const GameSnapshot before = GameSnapshot::Take(pos, game);
 
     // A cold table: the shared prover may hold these proofs from an earlier test.
-    Prover fresh(2, 20);
+    Prover fresh(tc.threads, 20);
     const std::string verdicts = VerdictText(RateAllMoves(engine, ui(), fresh));
 
     EXPECT_NE(verdicts.find('?'), std::string::npos) << verdicts;

@@ -111,7 +111,7 @@ TEST(IniFileTest, WritesAreReadBackAndKeepEveryOtherLine) {
         "\xE2\x82", " ", "\t", "x"};
     static const char* const kSections[] = {"Zeit", "Allgemein", "neu"};
     static const char* const kKeys[] = {"Stunden", "Selektiv", "Buch"};
-    static const char* const kValues[] = {"07", "", "-3", "a b", "zur\xC3\xBC" "ck", "x=y", "[z]"};
+    static const char* const kValues[] = {"07", "", "-3", "a b", ("zur\xC3\xBC" "ck"), "x=y", "[z]"};
     std::mt19937 random(12);
     for (int round = 0; round < 3000; ++round) {
         std::string bytes = random() % 4 == 0 ? "\xEF\xBB\xBF" : "";
