@@ -1,6 +1,7 @@
 // Proofs of the columns the analysis leaves open, by the exact solver (solver/), on as many
-// threads as the machine has cores. The thread that asks waits for the proofs and, every
-// few milliseconds, lets the caller handle its events and decide whether to stop.
+// threads as the machine has cores. The thread that asks is one of them: every few
+// milliseconds, from within its searches (and while it waits for the others), it lets the
+// caller handle its events and decide whether to stop.
 #pragma once
 
 #include <array>
