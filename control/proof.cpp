@@ -28,6 +28,17 @@ constexpr uint64_t kInlineBudget = 2048;
 // How often the asking thread looks at the caller while proofs run.
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
+// A solver's poll hook that calls look at most once every kPollInterval (the solver calls
+// its hook every thousand positions or so).
+std::function<bool()> EveryPollInterval(std::function<bool()> look) {
+    return [look = std::move(look), last = std::chrono::steady_clock::now()]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < kPollInterval) return false;
+        last = now;
+        return look();
+    };
+}
+
 int ThreadsFor(int requested) {
     if (requested > 0) return requested;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -209,12 +220,12 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         nodeCount_ += nodesAfter - nodesBefore;
     };
     // The score of a column; meaningless when the solver stopped.
-    const auto columnScore = [&](solver::Solver& s, int column, bool firstProbeBelow) {
+    const auto columnScore = [&](solver::Solver& s, int column) {
         if (position.IsWinningMove(column))
             return weak ? 1 : (solver::kCells + 1 - position.MoveCount()) / 2;
         solver::Position child = position;
         child.Play(column);
-        return -s.Solve(child, weak, request.useDatabase, firstProbeBelow);
+        return -s.Solve(child, weak, request.useDatabase);
     };
 
     const int wanted =
@@ -229,7 +240,7 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         bool enough = false;
         for (; done < jobs.size() && !enough; ++done) {
             const int column = jobs[done];
-            const int score = columnScore(s, column, false);
+            const int score = columnScore(s, column);
             if (s.Stopped()) break;
             scores[column] = score;
             enough = onProven && onProven(column, score);
@@ -248,8 +259,9 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     // opponent lose?"). Each thread takes the next column; once none is left, an idle thread
     // joins a column still being proven with a search at another value of its range
     // (nearest the one running, below first: for a weak proof the other question), and a
-    // thread whose column has no search left to start takes another or ends. A search made
-    // useless by another's answer is stopped. No search is ever run twice at once.
+    // thread whose column has no search left to start takes another. A search made useless
+    // by another's answer is stopped. A thread with nothing left to start helps a search
+    // under way that has no helper yet, from the other end of its moves, or ends.
     struct Job {
         int column;
         solver::Solver::Range range;           // of the opponent's score after the move
@@ -262,7 +274,7 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         child.Play(column);
         if (position.IsWinningMove(column) || child.CanWinNext()) {
             // Decided without a search.
-            const int score = columnScore(*solvers_[0], column, false);
+            const int score = columnScore(*solvers_[0], column);
             scores[column] = score;
             if (onProven && onProven(column, score)) {
                 countNodes();
@@ -362,14 +374,11 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
             // Set when another search made this one useless (even just after it finished),
             // or when everything stops, which the loop's test catches.
             myStop = false;
-            if (s.Stopped()) {
-                // Stopped for another's answer: go on; at the deadline: end.
-                if (redirected[static_cast<size_t>(me)] == 0) break;
-                redirected[static_cast<size_t>(me)] = 0;
-                continue;
-            }
+            const bool wasRedirected = redirected[static_cast<size_t>(me)] != 0;
             redirected[static_cast<size_t>(me)] = 0;
-            if (job->proven) continue;
+            // Stopped for another's answer: go on; at the deadline: end.
+            if (s.Stopped() && !wasRedirected) break;
+            if (s.Stopped() || job->proven) continue;
             // result <= value: the score is at most result; above value: at least result.
             auto& [low, high] = job->range;
             if (result <= *value)
@@ -413,14 +422,10 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     }
     {
         solver::Solver& own = *solvers_[0];
-        auto lastLook = std::chrono::steady_clock::now();
-        own.SetPollHook([&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastLook < kPollInterval) return false;
-            lastLook = now;
+        own.SetPollHook(EveryPollInterval([&] {
             deliver(false);
             return false;  // a stop comes through the stop flags
-        });
+        }));
         prove(0);
         own.SetPollHook(nullptr);
     }
@@ -449,13 +454,7 @@ std::optional<int> Prover::ProvePosition(const solver::Position& position, const
     const uint64_t nodesBefore = s.NodeCount();
     // One search, which no other thread could share: it runs here and looks after the
     // caller every few milliseconds from within.
-    auto lastLook = std::chrono::steady_clock::now();
-    s.SetPollHook([&] {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastLook < kPollInterval) return false;
-        lastLook = now;
-        return poll && poll();
-    });
+    s.SetPollHook(EveryPollInterval([&] { return poll && poll(); }));
     if (winningColumn != nullptr) *winningColumn = -1;
     const int v = position.CanWinNext() ? 1 : s.Solve(position, true);
     // The search names the column whose search proved the win; where it cannot (an

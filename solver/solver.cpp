@@ -382,16 +382,14 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
     return alpha;
 }
 
-int Solver::SolveUnfinished(const Position& position, bool weak, bool firstProbeBelow) {
+int Solver::SolveUnfinished(const Position& position, bool weak) {
     const int moveCount = position.moveCount_;
     if (position.CanWinNext()) return weak ? 1 : (kCells + 1 - moveCount) / 2;
 
     auto [low, high] = InitialRange(position, weak);
     // Narrow [low, high] with null-window searches.
     while (low < high) {
-        int probe = NextProbe(low, high);
-        if (firstProbeBelow && probe > low) --probe;
-        firstProbeBelow = false;
+        const int probe = NextProbe(low, high);
         // A win is proven by the last search, which fails high: its cut at the root names
         // the winning column.
         rootCutMove_ = 0;
@@ -435,10 +433,10 @@ void Solver::StartSearch(int pieces, bool useOracle) {
     usedOracle_ = oracleActive_;
 }
 
-int Solver::Solve(const Position& position, bool weak, bool useOracle, bool firstProbeBelow) {
+int Solver::Solve(const Position& position, bool weak, bool useOracle) {
     StartSearch(position.MoveCount(), useOracle);
     rootMoveCount_ = position.moveCount_;
-    const int score = SolveUnfinished(position, weak || oracleActive_, firstProbeBelow);
+    const int score = SolveUnfinished(position, weak || oracleActive_);
     rootMoveCount_ = -1;
     return score;
 }
@@ -470,7 +468,7 @@ std::array<int, kWidth> Solver::AnalyzeMoves(const Position& position, bool weak
         } else {
             Position child = position;
             child.Play(column);
-            scores[column] = -SolveUnfinished(child, weak, false);
+            scores[column] = -SolveUnfinished(child, weak);
         }
     }
     return scores;

@@ -133,11 +133,7 @@ class Solver {
     // Exact score of an unfinished position (see the top of this file). With weak set, only
     // the sign: 1 win, 0 draw, -1 loss. Positions with at most 8 pieces are solved weakly
     // when an oracle is set and useOracle is true (see UsedOracle).
-    // firstProbeBelow starts the series of null-window searches one step lower than
-    // usual (for a weak solve: "is it a loss?" before "is it a win?"): a second solver
-    // working on the same position with a shared table then does the other search.
-    int Solve(const Position& position, bool weak = false, bool useOracle = true,
-              bool firstProbeBelow = false);
+    int Solve(const Position& position, bool weak = false, bool useOracle = true);
 
     // One null-window search of an unfinished position around value: a result r <= value
     // means the score is at most r, r > value that it is at least r. Where the oracle
@@ -224,7 +220,7 @@ class Solver {
     explicit Solver(std::shared_ptr<Table> table);
 
     int Negamax(const Position& position, int alpha, int beta);
-    int SolveUnfinished(const Position& position, bool weak, bool firstProbeBelow);
+    int SolveUnfinished(const Position& position, bool weak);
     // Starts a search from the root: clears the stop, and decides whether the oracle ends it
     // at positions of this many pieces (the table follows).
     void StartSearch(int pieces, bool useOracle);
