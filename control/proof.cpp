@@ -28,6 +28,9 @@ constexpr uint64_t kInlineBudget = 2048;
 // How often the asking thread looks at the caller while proofs run.
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
+// How often a thread waiting to help a search looks whether it can.
+constexpr auto kHelpCheckInterval = std::chrono::milliseconds(1);
+
 // A solver's poll hook that calls look at most once every kPollInterval (the solver calls
 // its hook every thousand positions or so).
 std::function<bool()> EveryPollInterval(std::function<bool()> look) {
@@ -269,6 +272,13 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         bool proven = false;
     };
     std::vector<Job> work;
+    // The signs of the columns' results known so far. Where the side to move wins more of
+    // them than it loses, a weak proof asks first whether the column wins (the one search a
+    // won column needs) instead of whether it loses (the one search a lost column needs).
+    int wins = 0;
+    int losses = 0;
+    for (int column = 0; column < solver::kWidth; ++column)
+        if (position.CanPlay(column) && position.IsWinningMove(column)) ++wins;
     for (const int column : jobs) {
         solver::Position child = position;
         child.Play(column);
@@ -276,6 +286,7 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
             // Decided without a search.
             const int score = columnScore(*solvers_[0], column);
             scores[column] = score;
+            if (score < 0) ++losses;
             if (onProven && onProven(column, score)) {
                 countNodes();
                 return scores;
@@ -287,6 +298,8 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     size_t nextJob = 0;
     std::atomic<bool> cancelled{false};
     std::vector<std::atomic<bool>> stops(static_cast<size_t>(threads_));
+    // Per thread: the moves its search has refuted at the top (Solver::SetRootProgress).
+    std::vector<std::atomic<int>> progress(static_cast<size_t>(threads_));
     // Set with a thread's stop when only its search, not the proofs, is to end.
     std::vector<char> redirected(static_cast<size_t>(threads_), 0);
     std::mutex mutex;
@@ -299,14 +312,15 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         for (std::atomic<bool>& flag : stops) flag = true;
     };
     // A value of the job's range that no thread searches yet; nothing when none is left.
-    const auto freeValue = [](const Job& job) -> std::optional<int> {
+    const auto freeValue = [&](const Job& job) -> std::optional<int> {
         const auto [low, high] = job.range;
         if (job.proven || low >= high) return std::nullopt;
         const auto busy = [&](int value) {
             return std::any_of(job.running.begin(), job.running.end(),
                                [&](const auto& r) { return r.first == value; });
         };
-        const int probe = solver::Solver::NextProbe(low, high);
+        const int probe =
+            weak && low < 0 && high > 0 && wins > losses ? -1 : solver::Solver::NextProbe(low, high);
         for (int distance = 0; probe - distance >= low || probe + distance < high; ++distance) {
             if (probe - distance >= low && !busy(probe - distance)) return probe - distance;
             if (probe + distance < high && !busy(probe + distance)) return probe + distance;
@@ -322,10 +336,31 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         }
     };
 
+    // Hands the results that arrived to the caller, and asks it whether to stop.
+    const auto deliver = [&](bool finished) {
+        std::vector<std::pair<int, int>> arrived;
+        {
+            const std::lock_guard lock(mutex);
+            arrived.swap(proven);
+        }
+        for (const auto& [column, score] : arrived) {
+            scores[column] = score;
+            if (onProven && onProven(column, score)) stopAll();
+        }
+        if (!finished && poll && poll()) stopAll();
+    };
+
+    // The asking thread's look at the caller, from within its searches and while it waits.
+    std::function<bool()> lookAfterCaller = EveryPollInterval([&] {
+        deliver(false);
+        return false;  // a stop comes through the stop flags
+    });
+
     const auto prove = [&](int me) {
         solver::Solver& s = *solvers_[static_cast<size_t>(me)];
         std::atomic<bool>& myStop = stops[static_cast<size_t>(me)];
         s.SetStopFlag(&myStop);
+        s.SetRootProgress(&progress[static_cast<size_t>(me)]);
         std::unique_lock lock(mutex);
         Job* job = nullptr;
         for (;;) {
@@ -347,7 +382,9 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
                     }
                 }
                 // Nothing left to start: help a search under way that has no helper yet,
-                // from the other end of its moves.
+                // from the other end of its moves, once it has refuted its first move
+                // (before that it may well be about to cut off, and help would be wasted).
+                bool helpLater = false;
                 for (size_t i = 0; !value && i < work.size(); ++i) {
                     if (work[i].proven) continue;  // its searches are on their way out
                     for (const auto& search : work[i].running) {
@@ -355,6 +392,10 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
                         if (v < work[i].range.low || v >= work[i].range.high) continue;
                         if (std::count_if(work[i].running.begin(), work[i].running.end(),
                                           [&](const auto& r) { return r.first == v; }) == 1) {
+                            if (progress[static_cast<size_t>(search.second)] == 0) {
+                                helpLater = true;
+                                continue;
+                            }
                             job = &work[i];
                             value = v;
                             helping = true;
@@ -362,9 +403,20 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
                         }
                     }
                 }
+                if (!value && helpLater) {
+                    // The asking thread goes on looking after the caller meanwhile.
+                    if (me == 0) {
+                        lock.unlock();
+                        lookAfterCaller();
+                        lock.lock();
+                    }
+                    changed.wait_for(lock, kHelpCheckInterval);
+                    continue;
+                }
                 if (!value) break;
             }
             job->running.emplace_back(*value, me);
+            progress[static_cast<size_t>(me)] = 0;
             lock.unlock();
             solver::Position child = position;
             child.Play(job->column);
@@ -387,28 +439,16 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
                 low = std::min(high, std::max(low, result));
             if (low == high) {
                 job->proven = true;
+                if (low != 0) ++(low < 0 ? wins : losses);
                 // The asking thread picks the result up at its next poll.
                 proven.emplace_back(job->column, -low);
             }
             stopUseless(*job);
         }
         s.SetStopFlag(nullptr);
+        s.SetRootProgress(nullptr);
         --running;
         changed.notify_one();
-    };
-
-    // Hands the results that arrived to the caller, and asks it whether to stop.
-    const auto deliver = [&](bool finished) {
-        std::vector<std::pair<int, int>> arrived;
-        {
-            const std::lock_guard lock(mutex);
-            arrived.swap(proven);
-        }
-        for (const auto& [column, score] : arrived) {
-            scores[column] = score;
-            if (onProven && onProven(column, score)) stopAll();
-        }
-        if (!finished && poll && poll()) stopAll();
     };
 
     // This thread proves too, as thread 0 (handing its work to another thread would cost
@@ -422,10 +462,7 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     }
     {
         solver::Solver& own = *solvers_[0];
-        own.SetPollHook(EveryPollInterval([&] {
-            deliver(false);
-            return false;  // a stop comes through the stop flags
-        }));
+        own.SetPollHook([&] { return lookAfterCaller(); });
         prove(0);
         own.SetPollHook(nullptr);
     }

@@ -377,6 +377,8 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
             return score;
         }
         alpha = std::max(alpha, score);
+        if (moveCount == rootMoveCount_ && rootProgress_ != nullptr)
+            rootProgress_->fetch_add(1, std::memory_order_relaxed);
     }
     Store(key, moveCount, alpha, false);
     return alpha;
@@ -450,7 +452,9 @@ int Solver::NullWindow(const Position& position, int value, bool useOracle,
     StartSearch(position.MoveCount(), useOracle);
     if (position.CanWinNext()) return oracleActive_ ? 1 : (kCells + 1 - position.MoveCount()) / 2;
     if (reverseRootOrder) reversedMoveCount_ = position.moveCount_;
+    rootMoveCount_ = position.moveCount_;
     const int result = Negamax(position, value, value + 1);
+    rootMoveCount_ = -1;
     reversedMoveCount_ = -1;
     return result;
 }

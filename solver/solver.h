@@ -199,6 +199,11 @@ class Solver {
     // returning true stops it as the stop flag does. Lets the thread that searches also
     // look after other things (a window's events) now and then. Empty: none.
     void SetPollHook(std::function<bool()> hook) { pollHook_ = std::move(hook); }
+    // While a NullWindow search runs, *counter (when set) counts the moves of its position
+    // searched without a cut-off: once it is above zero the search is probably refuting
+    // every move, and a second thread that takes the moves from the other end shares the
+    // work rather than repeating it.
+    void SetRootProgress(std::atomic<int>* counter) { rootProgress_ = counter; }
     // A search also stops, as by the stop flag, once NodeCount() reaches limit (checked
     // every thousand positions or so). NoNodeLimit() lifts it.
     void SetNodeLimit(uint64_t limit) { nodeLimit_ = limit; }
@@ -237,6 +242,7 @@ class Solver {
     bool oracleActive_ = false;
     bool usedOracle_ = false;
     const std::atomic<bool>* stop_ = nullptr;
+    std::atomic<int>* rootProgress_ = nullptr;
     bool stopped_ = false;
     uint64_t nodeLimit_ = NoNodeLimit();
     Clock::time_point deadline_ = NoDeadline();
@@ -244,7 +250,8 @@ class Solver {
     uint64_t nodeCount_ = 0;
     // The moves of positions with this many pieces are searched in reverse order (-1: none).
     int reversedMoveCount_ = -1;
-    // During Solve, the pieces of its position; the last move there that cut the search off.
+    // During Solve and NullWindow, the pieces of its position; the last move there that cut
+    // the search off.
     int rootMoveCount_ = -1;
     uint64_t rootCutMove_ = 0;
 };

@@ -11,13 +11,16 @@ each round and in alternating order:
   solve --win/--loss trevalk-cli solve                            vs  trevalk-solver (exact)
   rate --exact      trevalk-cli rate --exact (sets named in --exact-sets) vs trevalk-solver --all
 Prints the median processor time (user + system of the child) and wall time per command,
-the ratios, and the speed-up of the proofs on every core against one thread (wall).
+the ratios, and the speed-up of the proofs on every core against one thread (wall). For
+rate and the solver it also prints the positions each searched (one more run each, with
+--stats): unlike the times, a count the load of the machine does not move.
 Checks that the verdicts are the signs of the solver's scores, the best of them the sign of
 the published score, the win and loss answers agree, and the exact scores equal the
 solver's. Exits non-zero on any disagreement.
 """
 import argparse
 import os
+import re
 import resource
 import statistics
 import subprocess
@@ -33,6 +36,14 @@ def run(cmd, text):
     start_cpu, start_wall = cpu(), time.perf_counter()
     out = subprocess.run(cmd, input=text, capture_output=True, text=True, check=True).stdout
     return out.splitlines(), cpu() - start_cpu, time.perf_counter() - start_wall
+
+
+def positions_searched(cmd, text):
+    """Runs cmd --stats on text: the number of positions searched, from its last stats line."""
+    err = subprocess.run(cmd + ["--stats"], input=text, capture_output=True, text=True,
+                         check=True).stderr
+    found = re.findall(r"(\d+) positions(?!/)", err)
+    return int(found[-1]) if found else None
 
 
 def sign(v):
@@ -141,6 +152,12 @@ def main():
             print(f"  rate / solver --all --weak --database, processor: {ratio('rate', base):.2f}"
                   + (f" (1 thread {ratio('rate --threads 1', base):.2f})"
                      if "rate --threads 1" in med else ""))
+        counted = {k: positions_searched(commands[k], text)
+                   for k in (base, "rate --threads 1", "rate") if k in commands}
+        if base in counted and len(counted) > 1:
+            print("  positions searched: " + ", ".join(
+                f"{k} {n}" + (f" ({n / counted[base]:.3f})" if k != base else "")
+                for k, n in counted.items()))
         if "solve --win" in med and "solver (exact)" in med:
             print(f"  solve --win / solver, solve --loss / solver, processor: "
                   f"{ratio('solve --win', 'solver (exact)'):.2f}, "

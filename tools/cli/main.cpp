@@ -85,6 +85,9 @@ Options:
                         PROOF_MS PROVEN" on standard error per computer move (the time
                         used, the allowance in ms, 0 without a limit, the time of the
                         root proofs, 1 when they decided the position)
+  --stats               rate and solve: at the end, a line "stats: LINES lines, N
+                        positions searched by the proofs" on standard error (the
+                        count trevalk-solver --stats gives for its own search)
   --help                this text
   --version             the version of the program
 
@@ -100,6 +103,7 @@ struct Options {
     bool winMode = true;
     bool exact = false;
     bool rootProofs = true;
+    bool stats = false;
     int threads = 0;
     bool book = true;
     int hashExponent = 21;
@@ -211,6 +215,8 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
             }
         } else if (arg == "--no-proof") {
             options.rootProofs = false;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--log-times") {
             options.match.logMoveTimes = true;
         } else if (arg == "--exact") {
@@ -317,7 +323,9 @@ int main(int argc, char** argv) {
     moveLimits.levelRandom = &moveRandom;
 
     std::string line;
+    uint64_t lineCount = 0;
     while (std::getline(std::cin, line)) {
+        ++lineCount;
         const InputLine input = SetUpInputLine(engine, game, line);
         const std::string& shown = input.shown;
         if (input.problem != MoveStringProblem::None) {
@@ -368,5 +376,9 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
+    if (options.stats && (options.command == "rate" || options.command == "solve"))
+        std::fprintf(stderr, "stats: %llu lines, %llu positions searched by the proofs\n",
+                     static_cast<unsigned long long>(lineCount),
+                     static_cast<unsigned long long>(prover.NodeCount()));
     return 0;
 }
