@@ -48,7 +48,13 @@ void StoreEntry(TranspositionTable& tt, uint32_t slot, uint32_t lock, uint32_t a
     const uint32_t clampedAge = age > 63 ? 63 : age;
     const uint32_t clampedDepth = depth > 63 ? 63 : depth;
     const uint32_t block = slot / kHashBlockEntries;
-    tt.writtenBlocks[block / 64] |= uint64_t{1} << (block % 64);
+    uint64_t& written = tt.writtenBlocks[block / 64];
+    if (written == 0 && tt.writtenWordCount <= TranspositionTable::kListedWords) {
+        if (tt.writtenWordCount < TranspositionTable::kListedWords)
+            tt.writtenWords[tt.writtenWordCount] = block / 64;
+        ++tt.writtenWordCount;
+    }
+    written |= uint64_t{1} << (block % 64);
     HashEntry& e = tt.hashTable[slot];
     e.lock = lock;
     e.magnitudeAge = static_cast<uint16_t>(magnitude | (clampedAge << 10));
@@ -61,23 +67,28 @@ void ClearHashTable(Engine& engine, bool showTexts) {
     TranspositionTable& tt = engine.tt;
     if (showTexts) engine.hooks.ShowStatus("_delhash");
     engine.hooks.RunEventPump();
-    const uint32_t blocks = BlockCount(tt);
-    for (uint32_t word = 0; word < (blocks + 63) / 64; ++word) {
-        if (tt.writtenBlocks[word] == 0) continue;
+    const auto clearWord = [&tt](uint32_t word) {
         if (tt.writtenBlocks[word] == ~uint64_t{0}) {  // after a long search: in one go
             const uint32_t first = word * 64 * kHashBlockEntries;
             const uint32_t last = std::min(first + 64 * kHashBlockEntries, tt.hashSize);
             std::fill(tt.hashTable + first, tt.hashTable + last, kEmptyEntry);
-            tt.writtenBlocks[word] = 0;
-            continue;
-        }
-        for (uint64_t bits = tt.writtenBlocks[word]; bits != 0; bits &= bits - 1) {
-            const uint32_t first = (word * 64 + std::countr_zero(bits)) * kHashBlockEntries;
-            const uint32_t last = std::min(first + kHashBlockEntries, tt.hashSize);
-            std::fill(tt.hashTable + first, tt.hashTable + last, kEmptyEntry);
+        } else {
+            for (uint64_t bits = tt.writtenBlocks[word]; bits != 0; bits &= bits - 1) {
+                const uint32_t first = (word * 64 + std::countr_zero(bits)) * kHashBlockEntries;
+                const uint32_t last = std::min(first + kHashBlockEntries, tt.hashSize);
+                std::fill(tt.hashTable + first, tt.hashTable + last, kEmptyEntry);
+            }
         }
         tt.writtenBlocks[word] = 0;
+    };
+    if (tt.writtenWordCount <= TranspositionTable::kListedWords) {
+        for (uint32_t i = 0; i < tt.writtenWordCount; ++i) clearWord(tt.writtenWords[i]);
+    } else {
+        const uint32_t words = BlockWords(tt);
+        for (uint32_t word = 0; word < words; ++word)
+            if (tt.writtenBlocks[word] != 0) clearWord(word);
     }
+    tt.writtenWordCount = 0;
     if (showTexts) engine.hooks.ShowStatus("_hashdel");
     tt.hashFill = 0;
 }
@@ -127,6 +138,7 @@ void ReleaseHashTable(TranspositionTable& tt) {
     tt.hashSize = 0;
     tt.hashMask = 0;
     tt.hashFill = 0;
+    tt.writtenWordCount = 0;
 }
 
 int32_t AllocateHashTable(Engine& engine, int32_t exponent) {
@@ -149,6 +161,7 @@ int32_t AllocateHashTable(Engine& engine, int32_t exponent) {
     engine.settings.hashIndex = exponent;
     // A new block holds anything: mark every block written so that the clear empties all.
     std::fill_n(tt.writtenBlocks, BlockWords(tt), ~uint64_t{0});
+    tt.writtenWordCount = TranspositionTable::kListedWords + 1;
     ClearHashTable(engine, false);
     return exponent;
 }

@@ -56,6 +56,12 @@ struct TranspositionTable {
     // Clearing then touches only those blocks, which makes the clears before and after
     // every analysis cheap when the analysis itself was small.
     uint64_t* writtenBlocks = nullptr;
+    // The words of writtenBlocks that became non-zero since the last clear, while there are
+    // at most kListedWords of them; a count above that means "scan them all". The clear
+    // after a short analysis then need not read the whole map either.
+    static constexpr uint32_t kListedWords = 64;
+    uint32_t writtenWords[kListedWords] = {};
+    uint32_t writtenWordCount = 0;
 
     TranspositionTable() = default;
     ~TranspositionTable();  // releases the table

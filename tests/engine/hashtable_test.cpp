@@ -115,6 +115,22 @@ TEST_F(HashTableTest, ClearEmptiesEverySlotAndResetsTheFillCount) {
     EXPECT_EQ(hookLog, (std::vector<std::string>{"pump"}));
 }
 
+// The clear finds what was written from a short list, or, past the list's length, from the
+// whole map: both must leave no entry behind, also one clear after the other.
+TEST_F(HashTableTest, ClearEmptiesFewAndManyScatteredStores) {
+    const uint32_t wordSpan = 64 * kHashBlockEntries;  // slots per word of the map
+    for (const uint32_t stores : {3u, TranspositionTable::kListedWords,
+                                  TranspositionTable::kListedWords + 1, 300u}) {
+        for (int round = 0; round < 2; ++round) {
+            for (uint32_t k = 0; k < stores; ++k)
+                StoreEntry(tt, (k * wordSpan * 3 + 5) & tt.hashMask, 0x1234 + k, 1, 4, false,
+                           true, 7, 55);
+            ClearHashTable(engine, false);
+            ASSERT_EQ(CountUsedSlots(tt), 0u) << stores << " stores, round " << round;
+        }
+    }
+}
+
 TEST_F(HashTableTest, FillCountsOnlyStoresIntoEmptySlots) {
     ASSERT_TRUE(SetupPosition(pos, kQuietMoves));
     SearchRoot(kYellow, -1000, 1000, kQuietLastColumn, 5);
