@@ -50,7 +50,8 @@ MoveOutcome RecordOn(Position& pos, GameRecord& game, int32_t c, int32_t r) {
     pos.freeRow[c + 1] = r + 1;  // the square the piece lands on
     Play(pos, c + 1, value);
     MoveOutcome outcome = MoveOutcome::Played;
-    if (FindFourInRow(pos, game, value)) {
+    // A new four runs through the piece just played: only then look for where it lies.
+    if (WinsAt(pos, c + 1, r + 1, value) && FindFourInRow(pos, game, value)) {
         game.gameOver = true;
         outcome = MoveOutcome::FourInRow;
     } else if (pos.moveCount >= 42) {

@@ -423,6 +423,8 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
             const int result = s.NullWindow(child, *value, request.useDatabase, helping);
             lock.lock();
             std::erase(job->running, std::pair{*value, me});
+            // A thread waiting to help looks again: the search it waited on may be over.
+            changed.notify_all();
             // Set when another search made this one useless (even just after it finished),
             // or when everything stops, which the loop's test catches.
             myStop = false;
@@ -448,7 +450,7 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
         s.SetStopFlag(nullptr);
         s.SetRootProgress(nullptr);
         --running;
-        changed.notify_one();
+        changed.notify_all();
     };
 
     // This thread proves too, as thread 0 (handing its work to another thread would cost
