@@ -233,28 +233,6 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
 
     const int wanted =
         request.threads > 0 && request.threads < threads_ ? request.threads : threads_;
-    // Most proofs are short, and cost less than waking other threads for them: with more
-    // than one thread the columns are tried here first, within a small budget of positions
-    // for all of them.
-    if (wanted > 1) {
-        solver::Solver& s = *solvers_[0];
-        s.SetNodeLimit(s.NodeCount() + kInlineBudget);
-        size_t done = 0;
-        bool enough = false;
-        for (; done < jobs.size() && !enough; ++done) {
-            const int column = jobs[done];
-            const int score = columnScore(s, column);
-            if (s.Stopped()) break;
-            scores[column] = score;
-            enough = onProven && onProven(column, score);
-        }
-        s.SetNodeLimit(solver::Solver::NoNodeLimit());
-        jobs.erase(jobs.begin(), jobs.begin() + static_cast<std::ptrdiff_t>(done));
-        if (jobs.empty() || enough) {
-            countNodes();
-            return scores;
-        }
-    }
 
     // A column's proof is a series of null-window searches of the position after the move,
     // each narrowing the range of the opponent's score there, until the range is a single
@@ -282,8 +260,10 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     for (const int column : jobs) {
         solver::Position child = position;
         child.Play(column);
-        if (position.IsWinningMove(column) || child.CanWinNext()) {
-            // Decided without a search.
+        const solver::Solver::Range range = solver::Solver::InitialRange(child, weak);
+        // Decided without a search: an immediate win, a reply that wins at once, or the
+        // last square of the board (its range is the draw alone).
+        if (position.IsWinningMove(column) || child.CanWinNext() || range.low >= range.high) {
             const int score = columnScore(*solvers_[0], column);
             scores[column] = score;
             if (score < 0) ++losses;
@@ -293,7 +273,7 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
             }
             continue;
         }
-        work.push_back(Job{column, solver::Solver::InitialRange(child, weak), {}});
+        work.push_back(Job{column, range, {}});
     }
     size_t nextJob = 0;
     std::atomic<bool> cancelled{false};
@@ -455,16 +435,29 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
 
     // This thread proves too, as thread 0 (handing its work to another thread would cost
     // more than its polls), and looks after the caller every few milliseconds from within
-    // its searches; the pool's threads are the others.
-    running = wanted;
-    const int started = wanted > 1 ? StartTask(wanted - 1, [&](int i) { prove(i + 1); }) : 0;
-    if (started < wanted - 1) {
-        const std::lock_guard lock(mutex);
-        running -= wanted - 1 - started;
-    }
+    // its searches; the pool's threads are the others. Most proofs are short, and cost less
+    // than waking other threads for them: those start only once this thread has searched
+    // kInlineBudget positions, and join the proofs where they stand.
+    running = 1;
     {
         solver::Solver& own = *solvers_[0];
-        own.SetPollHook([&] { return lookAfterCaller(); });
+        const uint64_t ownStart = own.NodeCount();
+        bool poolStarted = wanted <= 1;
+        own.SetPollHook([&] {
+            if (!poolStarted && own.NodeCount() - ownStart >= kInlineBudget) {
+                poolStarted = true;
+                {
+                    const std::lock_guard lock(mutex);
+                    running += wanted - 1;
+                }
+                const int started = StartTask(wanted - 1, [&](int i) { prove(i + 1); });
+                if (started < wanted - 1) {
+                    const std::lock_guard lock(mutex);
+                    running -= wanted - 1 - started;
+                }
+            }
+            return lookAfterCaller();
+        });
         prove(0);
         own.SetPollHook(nullptr);
     }

@@ -74,6 +74,21 @@ TEST_P(ProverJoinTest, GivesTheScoresOfOneSolver) {
     }
 }
 
+// With one square left, the move into it fills the board: a draw that no search decides,
+// whatever the number of threads (it once stayed unproven).
+TEST(ProverLastSquare, IsADraw) {
+    const solver::Position position = Parse("32543544447733417277713515216156321522666");
+    for (const int threads : {1, 2}) {
+        for (const bool weak : {true, false}) {
+            Prover prover(threads, 20);
+            Prover::Request request{position, {}, weak, false};
+            for (int c = 0; c < 7; ++c) request.open[c] = position.CanPlay(c);
+            EXPECT_EQ(prover.Prove(request, nullptr, nullptr)[5], std::optional<int>(0))
+                << threads << " threads, weak " << weak;
+        }
+    }
+}
+
 // Every analysis hands the books' database to the prover, which skips the comparison of
 // the keys while their revision stands: a reload, even of keys of the same size into the
 // same storage, must still reach the proofs. The fixture's one-key database says who wins
