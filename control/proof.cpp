@@ -22,7 +22,7 @@ constexpr std::array<int, 7> kProofOrder = {3, 2, 4, 1, 5, 0, 6};
 // Positions the asking thread may search alone before it wakes the other proof threads
 // (about a quarter of a millisecond). 8,192 kept the other cores idle for longer: with
 // 2,048 the proofs of Test_L2_R2 took 4-8 % less wall time on two cores, with the
-// processor time within 2 %.
+// processor time within 2 % (measured when these positions were a pass of their own).
 constexpr uint64_t kInlineBudget = 2048;
 
 // How often the asking thread looks at the caller while proofs run.

@@ -287,7 +287,7 @@ int Solver::Negamax(const Position& position, int alpha, int beta) {
     assert(!position.CanWinNext());
     // The stop flag is shared with another thread: read it only now and then.
     if ((++nodeCount_ & 0x3FF) == 0 &&
-        ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) || nodeCount_ >= nodeLimit_ ||
+        ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) ||
          (deadline_ != NoDeadline() && Clock::now() >= deadline_) || (pollHook_ && pollHook_()))) {
         stopped_ = true;
     }

@@ -204,10 +204,6 @@ class Solver {
     // every move, and a second thread that takes the moves from the other end shares the
     // work rather than repeating it.
     void SetRootProgress(std::atomic<int>* counter) { rootProgress_ = counter; }
-    // A search also stops, as by the stop flag, once NodeCount() reaches limit (checked
-    // every thousand positions or so). NoNodeLimit() lifts it.
-    void SetNodeLimit(uint64_t limit) { nodeLimit_ = limit; }
-    static constexpr uint64_t NoNodeLimit() { return ~uint64_t{0}; }
     // A search also stops, as by the stop flag, once the clock reaches deadline (read
     // every thousand positions or so), whether or not another thread is there to stop it.
     // NoDeadline() lifts it.
@@ -244,7 +240,6 @@ class Solver {
     const std::atomic<bool>* stop_ = nullptr;
     std::atomic<int>* rootProgress_ = nullptr;
     bool stopped_ = false;
-    uint64_t nodeLimit_ = NoNodeLimit();
     Clock::time_point deadline_ = NoDeadline();
     std::function<bool()> pollHook_;
     uint64_t nodeCount_ = 0;
