@@ -1,6 +1,7 @@
 #include "control/proof.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -40,6 +41,43 @@ std::function<bool()> EveryPollInterval(std::function<bool()> look) {
         last = now;
         return look();
     };
+}
+
+// Win (1), draw (0) or loss (-1) of the side to move, who cannot win at once; meaningless
+// when the solver stopped. After a win the solver's WinningColumn() names the column whose
+// search proved it, as after Solve.
+//
+// Two quick questions come first: does the game end within the nearer two thirds of the
+// moves it can still last, won (asked first with winFirst) or lost? A search for so near
+// an end is cut short wherever that end has become out of reach, and in positions where
+// one side wins soon it settles the sign with far fewer positions than "is it won?" and
+// "is it lost?" (Test_L2_R1: 0.28 M positions against 0.46 M; where the game goes on long,
+// as in Test_L2_R2 and random positions of 8-11 moves, within 1 % of them). At half the
+// moves the quick questions cost more than they save in long games (+11 % on
+// Test_L2_R2), and at three quarters they save less. Where the database decides, scores
+// are signs and only the sign questions apply.
+int ProveSign(solver::Solver& s, const solver::Position& position, bool winFirst) {
+    if (s.OracleApplies(position.MoveCount())) return s.Solve(position, true);
+    auto [low, high] = solver::Solver::InitialRange(position, false);
+    // r <= value: the score is at most r; above value: at least r.
+    const auto ask = [&](int value) {
+        const int r = s.NullWindow(position, value);
+        if (r <= value)
+            high = std::min(high, r);
+        else
+            low = std::max(low, r);
+    };
+    const int quickWin = high * 2 / 3;
+    const int quickLoss = low * 2 / 3;
+    for (const int value : winFirst ? std::array{quickWin, quickLoss}
+                                    : std::array{quickLoss, quickWin}) {
+        if (low > 0 || high < 0 || s.Stopped()) break;  // the sign is known
+        if (value >= low && value < high) ask(value);
+    }
+    low = std::clamp(low, -1, 1);
+    high = std::clamp(high, -1, 1);
+    while (low < high && !s.Stopped()) ask(solver::Solver::NextProbe(low, high));
+    return low;
 }
 
 int ThreadsFor(int requested) {
@@ -488,7 +526,7 @@ std::optional<int> Prover::ProvePosition(const solver::Position& position, const
     // caller every few milliseconds from within.
     s.SetPollHook(EveryPollInterval([&] { return poll && poll(); }));
     if (winningColumn != nullptr) *winningColumn = -1;
-    const int v = position.CanWinNext() ? 1 : s.Solve(position, true);
+    const int v = position.CanWinNext() ? 1 : ProveSign(s, position, winningColumn != nullptr);
     // The search names the column whose search proved the win; where it cannot (an
     // immediate win, a proof the table or the database held whole), the table now holds
     // the proof, and each column's proof is cheap.

@@ -89,6 +89,44 @@ TEST(ProverLastSquare, IsADraw) {
     }
 }
 
+// The proof of a whole position asks first whether the game ends soon, and only then
+// whether it is won or lost: the sign is the exact score's, and a won position names a
+// column that wins, for wins and losses near and far, asked for a win or for a loss.
+TEST(ProverPosition, GivesTheSignOfTheScoreAndAWinningColumn) {
+    // Published scores: a win 9 and 1 pieces short of the longest, a draw, a loss.
+    const std::array<std::pair<const char*, int>, 7> cases = {{
+        {"54527613337336351111622", 9},
+        {"52753311433677442422121", 8},
+        {"1667675535724753771415352132", 1},
+        {"2737772244262123677516643354", 0},
+        {"1233722555341451114725221333", -1},
+        {"763452543756455357732314", -8},
+        {"34651743747475571565", -9},
+    }};
+    solver::Solver referee(20);
+    for (const auto& [moves, score] : cases) {
+        const solver::Position position = Parse(moves);
+        const int sign = (score > 0) - (score < 0);
+        for (const bool winMode : {true, false}) {
+            Prover prover(1, 20);
+            int column = -2;
+            EXPECT_EQ(prover.ProvePosition(position, nullptr, winMode ? &column : nullptr),
+                      std::optional<int>(sign))
+                << moves << (winMode ? " asked for a win" : " asked for a loss");
+            if (!winMode) continue;
+            if (sign <= 0) {
+                EXPECT_EQ(column, -1) << moves;
+                continue;
+            }
+            ASSERT_TRUE(column >= 0 && column < 7 && position.CanPlay(column)) << moves;
+            solver::Position after = position;
+            const bool immediate = position.IsWinningMove(column);
+            after.Play(column);
+            EXPECT_TRUE(immediate || referee.Loses(after)) << moves << " column " << column + 1;
+        }
+    }
+}
+
 // Every analysis hands the books' database to the prover, which skips the comparison of
 // the keys while their revision stands: a reload, even of keys of the same size into the
 // same storage, must still reach the proofs. The fixture's one-key database says who wins
