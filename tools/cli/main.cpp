@@ -53,7 +53,9 @@ Commands:
 
 Options:
   --book on|off         opening book and eight-piece database (default on)
-  --hash EXPONENT       transposition table of 2^EXPONENT entries, 16..26 (default 21)
+  --hash EXPONENT       transposition table of 2^EXPONENT entries, 16..26 (default 21;
+                        16 for rate and solve, whose engine passes look a few moves
+                        ahead before the proofs take over)
   --selectivity N       plies of single-reply extensions beyond the depth, 0..8 (default 0)
   --time SECONDS        time per move (default 10; 0 means no limit)
   --games N             match: number of games (default 10)
@@ -106,7 +108,7 @@ struct Options {
     bool stats = false;
     int threads = 0;
     bool book = true;
-    int hashExponent = 21;
+    int hashExponent = 0;  // 0: the command's default
     int selectivity = 0;
     double seconds = 10;
 };
@@ -281,6 +283,13 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+
+    // The analysis uses the engine's table for a few moves only: a large one would cost
+    // more to allocate and clear than the short passes ever use (about 8 ms at the start).
+    if (options.hashExponent == 0)
+        options.hashExponent = options.command == "rate" || options.command == "solve"
+                                   ? kMinHashIndex
+                                   : kDefaultHashIndex;
 
     Engine engine;
     GameRecord game{};
