@@ -58,7 +58,9 @@ std::function<bool()> EveryPollInterval(std::function<bool()> look) {
 // are signs and only the sign questions apply.
 int ProveSign(solver::Solver& s, const solver::Position& position, bool winFirst) {
     if (s.OracleApplies(position.MoveCount())) return s.Solve(position, true);
-    auto [low, high] = solver::Solver::InitialRange(position, false);
+    const solver::Solver::Range range = solver::Solver::InitialRange(position, false);
+    int low = range.low;
+    int high = range.high;
     // r <= value: the score is at most r; above value: at least r.
     const auto ask = [&](int value) {
         const int r = s.NullWindow(position, value);
