@@ -303,25 +303,30 @@ TEST_F(AnalysisTest, LongProofShowsItsProgressAndStopsAtACancel) {
     ExpectRestored(false);
 }
 
+// Both kinds of proof of a whole position: one the database ends at eight pieces, and one
+// of nine pieces that begins with the quick questions (about two seconds).
 TEST_F(AnalysisTest, CancelledProofOfAWinEndsWithTheCancelText) {
-    ASSERT_TRUE(SetupGame(engine, game, "4453"));
-    long pumpsBefore = -1;
-    ui().onPump = [&] {
-        // The proofs have begun: the search's text is up, or already the proofs' progress
-        // (shown once they have run half a second, which a loaded machine can reach
-        // before the first pump).
-        const bool proving = ui().status == "_lookwin" || ui().status.rfind("_proof", 0) == 0;
-        if (proving && pumpsBefore < 0) pumpsBefore = ui().pumpCalls;
-        if (pumpsBefore >= 0 && ui().pumpCalls >= pumpsBefore + 3) flags.abortSearch = true;
-    };
-    // A prover of its own: the shared one may hold this position's proof from an earlier
-    // test and finish before the cancel.
-    Prover fresh(2, 20);
-    const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, fresh, true);
-    EXPECT_TRUE(win.cancelled);
-    EXPECT_FALSE(win.found);
-    EXPECT_EQ(ui().status, "_cancel, _nowin");
-    ExpectRestored(false);
+    for (const char* moves : {"4453", "666531763"}) {
+        ASSERT_TRUE(SetupGame(engine, game, moves));
+        long pumpsBefore = -1;
+        ui().onPump = [&] {
+            // The proofs have begun: the search's text is up, or already the proofs'
+            // progress (shown once they have run half a second, which a loaded machine can
+            // reach before the first pump).
+            const bool proving =
+                ui().status == "_lookwin" || ui().status.rfind("_proof", 0) == 0;
+            if (proving && pumpsBefore < 0) pumpsBefore = ui().pumpCalls;
+            if (pumpsBefore >= 0 && ui().pumpCalls >= pumpsBefore + 3) flags.abortSearch = true;
+        };
+        // A prover of its own: the shared one may hold this position's proof from an
+        // earlier test and finish before the cancel.
+        Prover fresh(2, 20);
+        const WinOrLossResult win = LookForWinOrLoss(engine, ui(), clock, fresh, true);
+        EXPECT_TRUE(win.cancelled) << moves;
+        EXPECT_FALSE(win.found) << moves;
+        EXPECT_EQ(ui().status, "_cancel, _nowin") << moves;
+        ExpectRestored(false);
+    }
 }
 
 // ---- LookForWinOrLoss ---------------------------------------------------------------
