@@ -11,6 +11,9 @@ scripts/install-deps.sh
 jobs=$(nproc)
 scripts/fresh-build-dir.sh build build-asan build-tsan build-fuzz
 
+echo "== Source formatting"
+scripts/check-format.sh
+
 echo "== Release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"

@@ -15,40 +15,40 @@ namespace trevalk {
 // maroon while the mouse button is held on it; a release on it is a click.
 class LinkLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit LinkLabel(QWidget* parent = nullptr);
     void SetColour(const QColor& colour);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 class TAboutBox : public QDialog {
     Q_OBJECT
-public:
-  // The window's texts in the loaded language.
-  struct Texts {
-      QString title, notice, manual, manualLink, thanks, players, book, bookAuthors;
-  };
-  // showReadme: shows the README in the help window (the link's action).
-  TAboutBox(QWidget* parent, const QString& version, std::function<void()> showReadme);
+  public:
+    // The window's texts in the loaded language.
+    struct Texts {
+        QString title, notice, manual, manualLink, thanks, players, book, bookAuthors;
+    };
+    // showReadme: shows the README in the help window (the link's action).
+    TAboutBox(QWidget* parent, const QString& version, std::function<void()> showReadme);
 
-  void SetTexts(const Texts& texts);
-  void ManualClick();  // the README link
+    void SetTexts(const Texts& texts);
+    void ManualClick();  // the README link
 
-private:
-  std::function<void()> showReadme_;
-  QLabel* notice_;
-  QLabel* manual_;
-  LinkLabel* manualLink_;
-  QLabel* thanks_;
-  QLabel* players_;
-  QLabel* book_;
-  QLabel* bookAuthors_;
+  private:
+    std::function<void()> showReadme_;
+    QLabel* notice_;
+    QLabel* manual_;
+    LinkLabel* manualLink_;
+    QLabel* thanks_;
+    QLabel* players_;
+    QLabel* book_;
+    QLabel* bookAuthors_;
 };
 
 }  // namespace trevalk

@@ -57,7 +57,7 @@ void PaintSymbol(QPainter& painter, const QRectF& square, BoardView::Disc disc) 
 
 // A cell of the board: its disc's picture with the marks and the symbol drawn over it.
 class BoardCell : public PictureLabel {
-public:
+  public:
     struct Look {
         bool lastDisc = false;
         bool winLine = false;
@@ -75,7 +75,7 @@ public:
     }
     const Look& CurrentLook() const { return look_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         if (look_.instead != nullptr) {
             QPainter(this).drawPixmap(rect(), *look_.instead);
@@ -100,7 +100,7 @@ protected:
         }
     }
 
-private:
+  private:
     Look look_;
 };
 
@@ -156,13 +156,13 @@ BoardView::BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight
 
     // The falling disc's layer lies over the cells and lets every click through to them.
     class FallLayer : public QWidget {
-    public:
+      public:
         FallLayer(QWidget* parent, BoardView* view) : QWidget(parent), view_(view) {}
 
-    protected:
+      protected:
         void paintEvent(QPaintEvent*) override { view_->PaintFall(this); }
 
-    private:
+      private:
         BoardView* view_;
     };
     fallLayer_ = new FallLayer(board_, this);
@@ -187,7 +187,9 @@ BoardView::~BoardView() {
     fall_->stop();
 }
 
-PictureLabel* BoardView::Cell(int c, int r) const { return cells_[Index(c, r)]; }
+PictureLabel* BoardView::Cell(int c, int r) const {
+    return cells_[Index(c, r)];
+}
 
 void BoardView::SetPictures(const BoardPictures& pictures) {
     pictures_ = pictures;
@@ -215,7 +217,9 @@ void BoardView::ShowPosition(const Position& pos) {
         for (int r = 0; r < kRows; ++r) {
             const int32_t square = pos.board[c + 1][r + 1];
             SetDisc(c, r,
-                    square == kYellow ? Disc::Yellow : square == kRed ? Disc::Red : Disc::None);
+                    square == kYellow ? Disc::Yellow
+                    : square == kRed  ? Disc::Red
+                                      : Disc::None);
         }
     }
 }
@@ -380,6 +384,8 @@ QString BoardView::ColumnMarkText(int c) const {
                : columnBadges_[static_cast<size_t>(c)]->text();
 }
 
-void BoardView::SetCursorShape(Qt::CursorShape shape) { board_->setCursor(shape); }
+void BoardView::SetCursorShape(Qt::CursorShape shape) {
+    board_->setCursor(shape);
+}
 
 }  // namespace trevalk

@@ -28,7 +28,7 @@ struct BoardPictures {
 
 class BoardView : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Disc { None, Red, Yellow };
     // What is drawn over a cell's disc. The win blink hides the discs of the line of
     // four in turns and leaves them marked as WinLine; every mark a cell can carry is
@@ -104,11 +104,11 @@ public:
     PictureLabel* SideToMovePicture() const { return sideToMove_; }
     QFrame* BoardPanel() const { return board_; }
 
-signals:
+  signals:
     void cellClicked(int column, int row);
     void columnButtonClicked(int column);
 
-private:
+  private:
     static size_t Index(int c, int r) { return static_cast<size_t>(c * kRows + r); }
     void RefreshCell(int c, int r);
     void PaintFall(QWidget* layer);

@@ -15,19 +15,18 @@
 #include <cstring>
 #include <thread>
 
-#include "control/analysis.h"
-#include "engine/board.h"
-#include "control/computermove.h"
-#include "control/game.h"
-#include "engine/hashtable.h"
 #include "app/boardview.h"
 #include "app/mainform.h"
 #include "app/timepanel.h"
-
-#include "settings/langfile.h"
-#include "control/stopwatch.h"
 #include "app/widgets.h"
 #include "app/windowseam.h"
+#include "control/analysis.h"
+#include "control/computermove.h"
+#include "control/game.h"
+#include "control/stopwatch.h"
+#include "engine/board.h"
+#include "engine/hashtable.h"
+#include "settings/langfile.h"
 
 namespace trevalk {
 // --- Board input ---------------------------------------------------------------------
@@ -60,16 +59,23 @@ void Tmainform::btnNumbersClick(int32_t c) {
 void Tmainform::edtFocusKeyPress(QChar key) {
     const char k = key.toLatin1();
     if (client_->findChild<QToolButton*>("btnBack")->isEnabled()) {
-        if (k >= '1' && k <= '7') btnNumbersClick(k - '1');
-        else if (k == 'z' || k == 'Z') btnForceMoveClick();
-        else if (k == 'b' || k == 'B') miBackClick();
-        else if (k == 'v' || k == 'V') miRedoClick();
-        else if (k == 'h' || k == 'H') miHintClick();
+        if (k >= '1' && k <= '7')
+            btnNumbersClick(k - '1');
+        else if (k == 'z' || k == 'Z')
+            btnForceMoveClick();
+        else if (k == 'b' || k == 'B')
+            miBackClick();
+        else if (k == 'v' || k == 'V')
+            miRedoClick();
+        else if (k == 'h' || k == 'H')
+            miHintClick();
     } else if (k == 'a' || k == 'A') {
         btnCancelClick();
     }
-    if (k == 'n' || k == 'N') btnNewClick();
-    else if (k == 'q' || k == 'Q') btnExitClick();
+    if (k == 'n' || k == 'N')
+        btnNewClick();
+    else if (k == 'q' || k == 'Q')
+        btnExitClick();
 }
 
 // --- Playing and judging a move ------------------------------------------------------
@@ -81,8 +87,7 @@ void Tmainform::PlayMove(int32_t column, int32_t row) {
         game_.gameOver ? MoveOutcome::Refused : RecordMove(engine_, game_, column, row);
     if (outcome == MoveOutcome::Refused) return;
     ++gameChanges_;
-    boardView_->DropDisc(column, row,
-                         yellowMoves ? BoardView::Disc::Yellow : BoardView::Disc::Red);
+    boardView_->DropDisc(column, row, yellowMoves ? BoardView::Disc::Yellow : BoardView::Disc::Red);
     ShowSideToMove();
     ShowGameMarks();
     if (outcome == MoveOutcome::FourInRow) {
@@ -137,7 +142,9 @@ void Tmainform::ShowGameMarks() {
             boardView_->SetCellMark(square[0] - 1, square[1] - 1, BoardView::CellMark::WinLine);
 }
 
-void Tmainform::ClearMoveList() { std::memset(game_.moveList, 0, sizeof game_.moveList); }
+void Tmainform::ClearMoveList() {
+    std::memset(game_.moveList, 0, sizeof game_.moveList);
+}
 
 void Tmainform::FocusKeyInput() {
     if (windowShown_) edtFocus_->setFocus();
@@ -217,7 +224,7 @@ void Tmainform::btnNewClick() {
         return;
     }
     newGamePending_ = false;
-    StopWinBlink();   // while the line of four is still recorded
+    StopWinBlink();                 // while the line of four is still recorded
     NewGameRecord(engine_, game_);  // empty board and move list, start keys, yellow to move
     engine_.flags.computerThinking = false;
     engine_.flags.abortSearch = true;
@@ -242,8 +249,7 @@ void Tmainform::mi3newClick() {
     btnNewClick();
     for (uint32_t n = TickCount() % 32; n > 0; --n) engine_.random.Next();
     // Columns 1 to 6 only: the seventh never receives a random opening disc.
-    for (int i = 0; i < 3; ++i)
-        btnNumbersClick(static_cast<int32_t>(engine_.random.Next() % 6));
+    for (int i = 0; i < 3; ++i) btnNumbersClick(static_cast<int32_t>(engine_.random.Next() % 6));
     suppressReply_ = false;
     if (Item("miReSp")->isChecked()) RunComputerMove();
 }
@@ -329,9 +335,15 @@ void Tmainform::btnCancelClick() {
     engine_.flags.moveNowRequested = false;
 }
 
-bool Tmainform::TwoPersonsMode() const { return Item("miSpSp")->isChecked(); }
-bool Tmainform::ComputerVsComputer() const { return Item("miReRe")->isChecked(); }
-bool Tmainform::WinBlinkRunning() const { return timeWin_->isActive(); }
+bool Tmainform::TwoPersonsMode() const {
+    return Item("miSpSp")->isChecked();
+}
+bool Tmainform::ComputerVsComputer() const {
+    return Item("miReRe")->isChecked();
+}
+bool Tmainform::WinBlinkRunning() const {
+    return timeWin_->isActive();
+}
 MoveLimits Tmainform::Limits() {
     MoveLimits limits{timePerMoveMs, timePanel_->NoTimeLimit(), ComputerVsComputer()};
     limits.level = level_;
@@ -355,15 +367,23 @@ void Tmainform::EnableGameControls(bool enabled) {
 void Tmainform::SetBoardCursor(BoardCursor cursor) {
     if (autoRating_ && cursor == BoardCursor::Hourglass) return;  // the board stays open
     switch (cursor) {
-        case BoardCursor::Arrow: boardView_->SetCursorShape(Qt::ArrowCursor); break;
-        case BoardCursor::Cross: boardView_->SetCursorShape(Qt::CrossCursor); break;
-        case BoardCursor::Hourglass: boardView_->SetCursorShape(Qt::WaitCursor); break;
+        case BoardCursor::Arrow:
+            boardView_->SetCursorShape(Qt::ArrowCursor);
+            break;
+        case BoardCursor::Cross:
+            boardView_->SetCursorShape(Qt::CrossCursor);
+            break;
+        case BoardCursor::Hourglass:
+            boardView_->SetCursorShape(Qt::WaitCursor);
+            break;
     }
 }
 
 // --- Computations --------------------------------------------------------------------
 
-bool Tmainform::CanCompute() const { return !closing_ && engine_.tt.hashTable != nullptr; }
+bool Tmainform::CanCompute() const {
+    return !closing_ && engine_.tt.hashTable != nullptr;
+}
 
 void Tmainform::RunComputerMove() {
     if (!CanCompute()) return;
@@ -443,8 +463,7 @@ void Tmainform::SetUpHashTable(int32_t asked, bool reportMemoryTest) {
     exponent = AllocateHashTable(engine_, exponent);
     if (exponent != (reportMemoryTest ? asked : tested)) {
         seam_->ShowMessage(this, QCoreApplication::applicationName(),
-                           QString::fromStdString(Text("_Hashanpassung")),
-                           WindowSeam::Buttons::Ok);
+                           QString::fromStdString(Text("_Hashanpassung")), WindowSeam::Buttons::Ok);
     }
     QAction* item = HashItem(exponent);
     ProcessMessages();

@@ -12,7 +12,7 @@ namespace trevalk {
 
 class HelpWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
     // Shows file at topic and brings the window to the front. A missing or unreadable
@@ -24,11 +24,11 @@ public:
     QString Topic() const { return topic_; }
     QTextBrowser* Browser() const { return browser_; }
 
-private:
-  bool Load(const QString& file, bool markdown);
-  QTextBrowser* browser_;
-  QString file_;
-  QString topic_;
+  private:
+    bool Load(const QString& file, bool markdown);
+    QTextBrowser* browser_;
+    QString file_;
+    QString topic_;
 };
 
 }  // namespace trevalk

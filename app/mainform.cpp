@@ -31,42 +31,41 @@
 
 #include "app/aboutbox.h"
 #include "app/boardview.h"
+#include "app/helpwindow.h"
+#include "app/pictures.h"
 #include "app/searchpanel.h"
 #include "app/timepanel.h"
-#include "engine/board.h"
+#include "app/widgets.h"
+#include "app/windowseam.h"
 #include "control/bookfiles.h"
 #include "control/filelocations.h"
+#include "control/stopwatch.h"
+#include "engine/board.h"
 #include "engine/hashtable.h"
-#include "app/helpwindow.h"
 #include "settings/inifile.h"
 #include "settings/langfile.h"
 #include "settings/messagetable.h"
-#include "app/pictures.h"
 #include "settings/settingsfile.h"
-#include "control/stopwatch.h"
-#include "app/widgets.h"
-#include "app/windowseam.h"
 
 namespace trevalk {
 namespace {
 
-
 enum class Kind {
-    Panel,        // no bevel
-    LoweredPanel, // lowered inner bevel
-    RaisedPanel,  // raised inner bevel
+    Panel,         // no bevel
+    LoweredPanel,  // lowered inner bevel
+    RaisedPanel,   // raised inner bevel
     HBevel,
     VBevel,
     ToolButton,
     Button,
-    CentredLabel, // centred both ways, small underlined font
-    TitleLabel,   // centred at the top, small underlined font
+    CentredLabel,  // centred both ways, small underlined font
+    TitleLabel,    // centred at the top, small underlined font
     Edit,
     Memo,
     Picture,
-    Board,        // the board view; the height includes the column buttons
-    Time,         // the time panel
-    Search,       // the search panel
+    Board,   // the board view; the height includes the column buttons
+    Time,    // the time panel
+    Search,  // the search panel
 };
 
 // One control of the window: its name, kind, parent ("" for the client area),
@@ -203,8 +202,8 @@ constexpr MenuEntry kMenus[] = {
 };
 
 // The tool buttons that show a picture; each has a normal and a disabled drawing.
-constexpr const char* kPictureButtons[] = {"btnNew",  "btnLoad",    "btnSave", "btnBack",
-                                           "btnZieh", "btnCancel",  "btnSWe",  "btnAllWins",
+constexpr const char* kPictureButtons[] = {"btnNew",  "btnLoad",   "btnSave", "btnBack",
+                                           "btnZieh", "btnCancel", "btnSWe",  "btnAllWins",
                                            "btnHelp", "btnExit"};
 
 // The window's texts read from its own block of each language section.
@@ -312,7 +311,8 @@ void Tmainform::BuildControls() {
     setCentralWidget(client_);
 
     for (const ControlEntry& entry : kControls) {
-        QWidget* parent = entry.parent[0] == '\0' ? client_ : client_->findChild<QWidget*>(entry.parent);
+        QWidget* parent =
+            entry.parent[0] == '\0' ? client_ : client_->findChild<QWidget*>(entry.parent);
         Q_ASSERT(parent != nullptr);
         QWidget* widget = nullptr;
         const QString caption = QString::fromUtf8(entry.caption);
@@ -448,16 +448,18 @@ void Tmainform::BuildMenus() {
             action->setChecked(entry.checked);
         }
         if (entry.kind == MenuKind::Radio)
-            (std::string_view(entry.parent) == "miOpponent" ? modeGroup : hashGroup)->addAction(action);
+            (std::string_view(entry.parent) == "miOpponent" ? modeGroup : hashGroup)
+                ->addAction(action);
     }
 
     // The options menu explains its short "Sel" in a tooltip.
     findChild<QMenu*>("miOptions")->setToolTipsVisible(true);
     BuildStrengthMenu();
-
 }
 
-QAction* Tmainform::Item(const char* name) const { return findChild<QAction*>(name); }
+QAction* Tmainform::Item(const char* name) const {
+    return findChild<QAction*>(name);
+}
 
 QAction* Tmainform::HashItem(int32_t exponent) const {
     return Item(("miHash" + std::to_string(exponent)).c_str());
@@ -695,10 +697,13 @@ void Tmainform::LoadLanguage(const std::string& name) {
     for (size_t i = 0; i < kControlKeys.size(); ++i) {
         const ControlKey& key = kControlKeys[i];
         const QString text = QString::fromStdString(texts[i]);
-        const QString control = QString::fromUtf8(key.control.data(), static_cast<qsizetype>(key.control.size()));
+        const QString control =
+            QString::fromUtf8(key.control.data(), static_cast<qsizetype>(key.control.size()));
         if (QAction* item = findChild<QAction*>(control)) {
-            if (key.property == ControlText::Caption) item->setText(text);
-            else item->setToolTip(text);
+            if (key.property == ControlText::Caption)
+                item->setText(text);
+            else
+                item->setToolTip(text);
         } else if (QWidget* widget = client_->findChild<QWidget*>(control)) {
             if (key.property == ControlText::Hint) {
                 widget->setToolTip(text);
@@ -718,8 +723,8 @@ void Tmainform::LoadLanguage(const std::string& name) {
         const std::string control(key.control);
         Item(control.c_str())->setText(QString::fromStdString(text));
     }
-    Item("miHashSize")->setText(
-        QString::fromStdString(HashSizeCaption(Text("_hashsize"), engine_.tt.hashSize)));
+    Item("miHashSize")
+        ->setText(QString::fromStdString(HashSizeCaption(Text("_hashsize"), engine_.tt.hashSize)));
     SetStatusText("");
     SetVariationText("");
     ClearSearchFigures();
@@ -819,11 +824,19 @@ void Tmainform::miSpracheOnClick(QAction* item) {
 
 // --- The time panel ------------------------------------------------------------------
 
-const TimeEntry& Tmainform::Time() const { return timePanel_->Entry(); }
+const TimeEntry& Tmainform::Time() const {
+    return timePanel_->Entry();
+}
 
-void Tmainform::miSecClick() { timePanel_->SetSpinField(TimeEntry::Second); }
-void Tmainform::miMinClick() { timePanel_->SetSpinField(TimeEntry::Minute); }
-void Tmainform::miHourClick() { timePanel_->SetSpinField(TimeEntry::Hour); }
+void Tmainform::miSecClick() {
+    timePanel_->SetSpinField(TimeEntry::Second);
+}
+void Tmainform::miMinClick() {
+    timePanel_->SetSpinField(TimeEntry::Minute);
+}
+void Tmainform::miHourClick() {
+    timePanel_->SetSpinField(TimeEntry::Hour);
+}
 
 void Tmainform::spnSecMouseUp() {
     timePanel_->SpinReleased();
@@ -832,7 +845,9 @@ void Tmainform::spnSecMouseUp() {
 
 // --- Help and information ------------------------------------------------------------
 
-void Tmainform::miHelpClick() { ShowHelpTopic("Inhalt"); }
+void Tmainform::miHelpClick() {
+    ShowHelpTopic("Inhalt");
+}
 
 void Tmainform::ShowHelpTopic(const QString& topic) {
     if (!languageHelpFile_.isEmpty()) helpWindow_->ShowTopic(languageHelpFile_, topic);
@@ -886,8 +901,8 @@ void Tmainform::miInfoClick() {
 }
 
 bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtFocus_ && (event->type() == QEvent::ShortcutOverride ||
-                                 event->type() == QEvent::KeyPress)) {
+    if (watched == edtFocus_ &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         // The key field is a line edit, which would keep the editing keys for itself: in
         // it they are the menu items' shortcuts (copy and paste the move string, take
         // back, redo), and their items' commands when no shortcut took them. The time
@@ -924,6 +939,8 @@ void Tmainform::PumpEvents() {
     QCoreApplication::processEvents();
 }
 
-std::string Tmainform::Text(const char* key) const { return MessageText(key); }
+std::string Tmainform::Text(const char* key) const {
+    return MessageText(key);
+}
 
 }  // namespace trevalk

@@ -17,12 +17,12 @@
 #include <string>
 
 #include "control/computermove.h"
-#include "engine/engine.h"
 #include "control/game.h"
 #include "control/levels.h"
 #include "control/proof.h"
 #include "control/searchui.h"
 #include "control/stopwatch.h"
+#include "engine/engine.h"
 #include "settings/timeentry.h"
 
 class QAction;
@@ -48,7 +48,7 @@ class WindowSeam;
 
 class Tmainform : public QMainWindow, public SearchUi {
     Q_OBJECT
-public:
+  public:
     struct Options {
         // Folder of the pictures and book files; empty: the program's own folder.
         QString folder;
@@ -138,7 +138,7 @@ public:
     void miFallingDiscsClick();
     void miHighContrastClick();
     void miSaveSettingsClick() { SaveSettings(); }
-    void miHelpClick();               // miHelp and btnHelp: the contents
+    void miHelpClick();  // miHelp and btnHelp: the contents
     void ShowHelpTopic(const QString& topic);
     void miTrevalkWebsiteClick();
     const QString& SettingsFile() const { return settingsFile_; }
@@ -224,7 +224,7 @@ public:
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void BuildMenus();
     void ConnectHandlers();
@@ -291,7 +291,7 @@ private:
     Prover prover_;                // the analysis's proofs, one thread per core
     bool reReLoopRunning_ = false;
     bool clearTableAfterComputation_ = false;  // the book was switched during a computation
-    uint64_t gameChanges_ = 0;     // counts moves, take-backs, new games and loads
+    uint64_t gameChanges_ = 0;                 // counts moves, take-backs, new games and loads
     uint32_t lastPumpMs_ = 0;
     // While a computer move or a win search runs, the pump refreshes its time, nodes,
     // speed and table fill about once a second.
@@ -323,7 +323,7 @@ private:
     QTimer* ratingTimer_ = nullptr;
     bool autoRating_ = false;
     int commandDepth_ = 0;
-    uint64_t ratedChanges_ = ~uint64_t{0};  // gameChanges_ of the last automatic rating
+    uint64_t ratedChanges_ = ~uint64_t{0};           // gameChanges_ of the last automatic rating
     std::deque<std::function<void()>> afterRating_;  // commands that stopped the rating
 };
 

@@ -1,14 +1,15 @@
 // Loading and saving position files (".4gp"); their format is in positionfile.h.
+#include "control/positionfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
 #include "app/boardview.h"
-#include "engine/board.h"
-#include "control/game.h"
-#include "engine/hashtable.h"
 #include "app/mainform.h"
-#include "control/positionfile.h"
 #include "app/windowseam.h"
+#include "control/game.h"
+#include "engine/board.h"
+#include "engine/hashtable.h"
 
 namespace trevalk {
 namespace {

@@ -65,6 +65,8 @@ void SearchPanel::SetLabelAlignment(Qt::Alignment alignment) {
     for (QLabel* label : labels_) label->setAlignment(alignment);
 }
 
-void SearchPanel::SetVariation(const QString& text) { variationLine_->setText(text); }
+void SearchPanel::SetVariation(const QString& text) {
+    variationLine_->setText(text);
+}
 
 }  // namespace trevalk

@@ -13,7 +13,7 @@ namespace trevalk {
 
 class SearchPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     static constexpr int kRows = 7;
 
     // variationLine: the line elsewhere in the window that shows the principal variation.
@@ -25,7 +25,7 @@ public:
     void SetLabelAlignment(Qt::Alignment alignment);
     void SetVariation(const QString& text);
 
-private:
+  private:
     std::array<QLabel*, kRows> labels_{};
     std::array<QLabel*, kRows> values_{};
     QLabel* variationLine_;

@@ -98,11 +98,11 @@ void TimePanel::BuildContextMenu() {
         action->setChecked(std::string_view(name) == "miSec");
         unitGroup->addAction(action);
     }
-    for (QWidget* widget : {static_cast<QWidget*>(this), findChild<QWidget*>("lblTimerpermove"),
-                            static_cast<QWidget*>(fields_[TimeEntry::Hour]),
-                            static_cast<QWidget*>(fields_[TimeEntry::Minute]),
-                            static_cast<QWidget*>(fields_[TimeEntry::Second]),
-                            static_cast<QWidget*>(upDown_)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(this), findChild<QWidget*>("lblTimerpermove"),
+          static_cast<QWidget*>(fields_[TimeEntry::Hour]),
+          static_cast<QWidget*>(fields_[TimeEntry::Minute]),
+          static_cast<QWidget*>(fields_[TimeEntry::Second]), static_cast<QWidget*>(upDown_)}) {
         widget->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(widget, &QWidget::customContextMenuRequested, this,
                 [widget, popTime](const QPoint& at) { popTime->popup(widget->mapToGlobal(at)); });
@@ -123,8 +123,12 @@ void TimePanel::StartSpinOnSeconds() {
     SetSpinField(TimeEntry::Second);
 }
 
-bool TimePanel::NoTimeLimit() const { return noLimit_->isChecked(); }
-void TimePanel::SetNoTimeLimit(bool noLimit) { noLimit_->setChecked(noLimit); }
+bool TimePanel::NoTimeLimit() const {
+    return noLimit_->isChecked();
+}
+void TimePanel::SetNoTimeLimit(bool noLimit) {
+    noLimit_->setChecked(noLimit);
+}
 
 void TimePanel::ShowTime() {
     const int selected = entry_.TakeSelection();
@@ -152,8 +156,7 @@ void TimePanel::TimeFieldChange(TimeEntry::Field field) {
     entry_.SetText(field, fields_[field]->text().toStdString());
     // Like an up-down control bound to its field, the next step starts from what the
     // field now shows.
-    if (field == entry_.SpinField())
-        entry_.SetSpinPosition(TimeEntry::Value(entry_.Text(field)));
+    if (field == entry_.SpinField()) entry_.SetSpinPosition(TimeEntry::Value(entry_.Text(field)));
     ShowTime();
 }
 

@@ -22,7 +22,7 @@ class UpDown;
 
 class TimePanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit TimePanel(QWidget* parent);
 
     const TimeEntry& Entry() const { return entry_; }
@@ -49,7 +49,7 @@ public:
     // Puts the up-down control right beside the seconds field.
     void PlaceUpDown();
 
-signals:
+  signals:
     // After every change of the fields: the computer's time per move.
     void timePerMoveChanged(uint64_t milliseconds);
     // The help key in a field.
@@ -59,10 +59,10 @@ signals:
     // A mouse button was released on the up-down control.
     void spinReleased();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // Copies the time entry into the three fields and the up-down control.
     void ShowTime();
     void BuildContextMenu();

@@ -22,7 +22,9 @@ QFont SmallUnderlinedFont() {
     return font;
 }
 
-PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
+PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) {
+    setScaledContents(true);
+}
 
 void PictureLabel::SetPicture(const QPixmap& picture) {
     picture_ = picture;

@@ -21,7 +21,7 @@ QFont SmallUnderlinedFont();
 // the side-to-move picture.
 class PictureLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit PictureLabel(QWidget* parent = nullptr);
 
     // Shows picture (a null pixmap shows nothing). The picture last set is kept, so
@@ -29,14 +29,14 @@ public:
     void SetPicture(const QPixmap& picture);
     const QPixmap& Picture() const { return picture_; }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QPixmap picture_;
     bool pressed_ = false;
 };
@@ -45,7 +45,7 @@ private:
 // and a maximum (no wrap-around) and write it into the line edit they are bound to.
 class UpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit UpDown(QWidget* parent = nullptr);
 
     void SetRange(int minimum, int maximum);
@@ -60,15 +60,15 @@ public:
     // into the bound edit as a plain decimal number.
     void Step(int direction);
 
-signals:
+  signals:
     void positionChanged(int position);
     // A mouse button was released on one of the arrows.
     void released();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QToolButton* up_;
     QToolButton* down_;
     QLineEdit* associate_ = nullptr;

@@ -1,9 +1,8 @@
 #include "app/windowseam.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -21,12 +20,10 @@ QString QtWindowSeam::GetSaveFileName(QWidget* parent, const QString& filter) {
 
 bool QtWindowSeam::ShowMessage(QWidget* parent, const QString& title, const QString& text,
                                Buttons buttons) {
-    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? QCoreApplication::applicationName()
-                                                          : title,
-                    text,
-                    buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                                 : QMessageBox::Ok,
-                    parent);
+    QMessageBox box(
+        QMessageBox::Warning, title.isEmpty() ? QCoreApplication::applicationName() : title, text,
+        buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+        parent);
     const int answer = box.exec();
     return buttons == Buttons::Ok || answer == QMessageBox::Ok;
 }
@@ -38,8 +35,12 @@ void QtWindowSeam::ExitProgram(int status) {
     QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
 }
 
-void QtWindowSeam::ExecDialog(QDialog* dialog) { dialog->exec(); }
+void QtWindowSeam::ExecDialog(QDialog* dialog) {
+    dialog->exec();
+}
 
-void QtWindowSeam::OpenUrl(const QUrl& address) { QDesktopServices::openUrl(address); }
+void QtWindowSeam::OpenUrl(const QUrl& address) {
+    QDesktopServices::openUrl(address);
+}
 
 }  // namespace trevalk

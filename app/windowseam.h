@@ -12,7 +12,7 @@ class QWidget;
 namespace trevalk {
 
 class WindowSeam {
-public:
+  public:
     virtual ~WindowSeam() = default;
 
     // Modal file dialogs with a Qt filter string ("Name (*.ext);;..."). The empty
@@ -37,7 +37,7 @@ public:
 };
 
 class QtWindowSeam : public WindowSeam {
-public:
+  public:
     QString GetOpenFileName(QWidget* parent, const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& filter) override;
     bool ShowMessage(QWidget* parent, const QString& title, const QString& text,

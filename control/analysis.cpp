@@ -5,17 +5,19 @@
 #include <string>
 #include <utility>
 
+#include "control/displaytext.h"
+#include "control/solverposition.h"
 #include "engine/board.h"
 #include "engine/book.h"
-#include "control/displaytext.h"
 #include "engine/hashtable.h"
 #include "engine/search.h"
-#include "control/solverposition.h"
 
 namespace trevalk {
 namespace {
 
-std::string Num(int64_t n) { return std::to_string(n); }
+std::string Num(int64_t n) {
+    return std::to_string(n);
+}
 
 // Positions with fewer pieces get their verdicts proven before the exact scores: an exact
 // proof there can take long.
@@ -24,7 +26,7 @@ constexpr int kQuickExactPieces = 12;
 // The verdicts (and exact scores) of RateColumns as they are found, with the display kept
 // in step.
 class VerdictBoard {
-public:
+  public:
     VerdictBoard(const Position& pos, SearchUi& ui, bool exactScores)
         : pos_(pos), ui_(ui), exactScores_(exactScores) {
         rating_.verdicts.fill('?');
@@ -68,7 +70,7 @@ public:
         return open;
     }
 
-private:
+  private:
     const Position& pos_;
     SearchUi& ui_;
     bool exactScores_;
@@ -80,7 +82,7 @@ private:
 // milliseconds (a cancel or "move now" stops the proofs), and after half a second the
 // columns done and the time in the status line.
 class ProofDisplay {
-public:
+  public:
     ProofDisplay(const ComputationFlags& flags, SearchUi& ui)
         : flags_(flags), ui_(ui), start_(Clock::now()) {}
 
@@ -99,7 +101,7 @@ public:
         return flags_.abortSearch || flags_.moveNowRequested;
     }
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kQuiet = std::chrono::milliseconds(500);
     static constexpr auto kRefresh = std::chrono::milliseconds(100);
@@ -271,8 +273,10 @@ Rating RateColumns(Engine& engine, SearchUi& ui, Prover& prover, bool exactScore
         const int32_t v = -Search(engine, -colour, -1, 1, c);
         Undo(pos, c, colour);
         if (flags.abortSearch) break;
-        if (v > 1) verdicts.Mark(c, '+');
-        else if (v < -1) verdicts.Mark(c, '-');
+        if (v > 1)
+            verdicts.Mark(c, '+');
+        else if (v < -1)
+            verdicts.Mark(c, '-');
     }
     search.fullScanPly = 0;
 
@@ -403,8 +407,10 @@ WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Stopwatch& clock,
     result.cancelled = flags.abortSearch;
     const std::string prefix = ui.Text(flags.abortSearch ? "_cancel" : "_ended") + ", ";
     if (v == 0) resultText = prefix + ui.Text(winMode ? "_nowin" : "_nolost");
-    if (v == 0) ui.ClearSearchFigures();
-    else report(SearchReport::Stage::Proven, column != 0 ? column : RootColumn(tables, 0), v);
+    if (v == 0)
+        ui.ClearSearchFigures();
+    else
+        report(SearchReport::Stage::Proven, column != 0 ? column : RootColumn(tables, 0), v);
 
     result.value = v;
     result.found = !result.cancelled && (winMode ? v >= 950 : v <= -950);

@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "control/proof.h"
 #include "control/searchui.h"
 #include "control/stopwatch.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 
@@ -39,9 +39,9 @@ inline ColumnVerdicts RateAllMoves(Engine& engine, SearchUi& ui, Prover& prover)
 std::string ExactScoreText(int score, int pieces);
 
 struct WinOrLossResult {
-    bool found = false;     // a forced win (win mode) or a forced loss (loss mode)
-    int32_t column = 0;     // win mode: a winning column 1..7
-    int32_t value = 0;      // the value found: >= 950 won, <= -950 lost, 0 otherwise
+    bool found = false;  // a forced win (win mode) or a forced loss (loss mode)
+    int32_t column = 0;  // win mode: a winning column 1..7
+    int32_t value = 0;   // the value found: >= 950 won, <= -950 lost, 0 otherwise
     bool cancelled = false;
 };
 

@@ -18,15 +18,15 @@
 namespace trevalk {
 
 struct DatabaseLoadResult {
-    bool loaded = false;   // the file was read and is usable
-    bool unsorted = false; // the file was refused because its words are not ascending
-    size_t words = 0;      // words in the table afterwards
+    bool loaded = false;    // the file was read and is usable
+    bool unsorted = false;  // the file was refused because its words are not ascending
+    size_t words = 0;       // words in the table afterwards
 };
 
 struct BookLoadResult {
-    bool loaded = false;   // the file was read
-    size_t records = 0;    // records taken into the lists
-    size_t skipped = 0;    // damaged records left out
+    bool loaded = false;  // the file was read
+    size_t records = 0;   // records taken into the lists
+    size_t skipped = 0;   // damaged records left out
 };
 
 // Reads every complete 4-byte word of the file into the database table. A file that

@@ -129,10 +129,10 @@ class Deepening {
     int32_t Run() {
         search_.iterationDepth = 3;
         // The allowed columns need not be symmetric (some proofs may not have finished).
-        rootSymmetric_ = (pos_.moveCount < 8 && settings_.bookEnabled) || restricted_ ||
-                                 !AllowedIsSymmetric()
-                             ? false
-                             : BoardIsSymmetric(pos_);
+        rootSymmetric_ =
+            (pos_.moveCount < 8 && settings_.bookEnabled) || restricted_ || !AllowedIsSymmetric()
+                ? false
+                : BoardIsSymmetric(pos_);
         ClearPv(engine_.tables);
         for (int i = 0; i < 7 && chosenColumn_ < 0; ++i)
             if (Searchable(RootColumn(i) + 1)) chosenColumn_ = RootColumn(i);
@@ -527,8 +527,7 @@ std::optional<int32_t> SearchMove(Engine& engine, SearchUi& ui, const MoveLimits
     const bool savedBook = engine.settings.bookEnabled;
     const TimeBudget budget(limits);
     const HardStop hardStop(engine, budget, clock);
-    RootProofRun proofs(engine.pos, prover, &engine.bookData,
-                        engine.settings.bookEnabled);
+    RootProofRun proofs(engine.pos, prover, &engine.bookData, engine.settings.bookEnabled);
     RootProof proof = ProveRoot(engine, ui, proofs, budget, hardStop);
     Deepening deepening(engine, ui, clock, budget, colour, proof.allowed, proof.restricted);
     int32_t column = deepening.Run();

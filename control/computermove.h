@@ -5,17 +5,17 @@
 
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "control/levels.h"
 #include "control/proof.h"
 #include "control/searchui.h"
 #include "control/stopwatch.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 
 struct ComputerMoveResult {
-    bool played = false; // a column was chosen (not cancelled); the caller plays it
-    int32_t column = 0;  // 1..7
+    bool played = false;  // a column was chosen (not cancelled); the caller plays it
+    int32_t column = 0;   // 1..7
     int32_t value = 0;
     uint32_t depth = 0;  // iteration depth reached (0: no search)
     uint64_t nodes = 0;

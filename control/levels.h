@@ -55,7 +55,8 @@ struct LevelChoice {
 // and database stay off for the search (the setting is restored), the evaluation's noise
 // is drawn from random too, and the event pump runs as in any search: a cancel
 // (abortSearch) gives column -1, a move-now request the choice among the moves scored
-// so far (among all free columns when none was scored yet). Without a generator the first of the best moves is taken.
+// so far (among all free columns when none was scored yet). Without a generator the first of the
+// best moves is taken.
 LevelChoice ChooseLevelMove(Engine& engine, const LevelSpec& level, LevelRandom* random);
 
 }  // namespace trevalk

@@ -1,7 +1,7 @@
 #include "control/positionfile.h"
 
-#include "engine/board.h"
 #include "control/game.h"
+#include "engine/board.h"
 
 namespace trevalk {
 

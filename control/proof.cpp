@@ -71,8 +71,8 @@ int ProveSign(solver::Solver& s, const solver::Position& position, bool winFirst
     };
     const int quickWin = high * 2 / 3;
     const int quickLoss = low * 2 / 3;
-    for (const int value : winFirst ? std::array{quickWin, quickLoss}
-                                    : std::array{quickLoss, quickWin}) {
+    for (const int value :
+         winFirst ? std::array{quickWin, quickLoss} : std::array{quickLoss, quickWin}) {
         if (low > 0 || high < 0 || s.Stopped()) break;  // the sign is known
         if (value >= low && value < high) ask(value);
     }
@@ -285,7 +285,7 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     // under way that has no helper yet, from the other end of its moves, or ends.
     struct Job {
         int column;
-        solver::Solver::Range range;           // of the opponent's score after the move
+        solver::Solver::Range range;               // of the opponent's score after the move
         std::vector<std::pair<int, int>> running;  // value searched, thread
         bool proven = false;
     };
@@ -339,8 +339,9 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
             return std::any_of(job.running.begin(), job.running.end(),
                                [&](const auto& r) { return r.first == value; });
         };
-        const int probe =
-            weak && low < 0 && high > 0 && wins > losses ? -1 : solver::Solver::NextProbe(low, high);
+        const int probe = weak && low < 0 && high > 0 && wins > losses
+                              ? -1
+                              : solver::Solver::NextProbe(low, high);
         for (int distance = 0; probe - distance >= low || probe + distance < high; ++distance) {
             if (probe - distance >= low && !busy(probe - distance)) return probe - distance;
             if (probe + distance < high && !busy(probe + distance)) return probe + distance;

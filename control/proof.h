@@ -109,7 +109,7 @@ class Prover {
     // and their revision (0: not from there).
     const uint32_t* databaseSource_ = nullptr;
     uint64_t databaseRevision_ = 0;
-    std::vector<uint32_t> proofWords_;     // proof.4bk
+    std::vector<uint32_t> proofWords_;  // proof.4bk
     std::vector<std::unique_ptr<solver::Solver>> solvers_;
     uint64_t nodeCount_ = 0;
     std::unique_ptr<Pool> pool_;  // last: its threads end before the solvers go

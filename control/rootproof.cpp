@@ -71,9 +71,8 @@ void ProveOpenColumns(RootProof& proof, const solver::Position& position, Prover
         playable[c] = position.CanPlay(c);
         open[c] = playable[c] && !proof.outcome[c];
     }
-    const ColumnScores found =
-        prover.Prove(Prover::Request{position, open, true, useDatabase, deadline, threads},
-                     nullptr, poll);
+    const ColumnScores found = prover.Prove(
+        Prover::Request{position, open, true, useDatabase, deadline, threads}, nullptr, poll);
     for (int c = 0; c < 7; ++c)
         if (found[c]) proof.outcome[c] = found[c];
 
@@ -131,7 +130,9 @@ RootProofRun::RootProofRun(const Position& pos, Prover* prover, const BookData* 
     if (prover_ != nullptr && playable >= 2) position_ = SolverPosition(pos);
 }
 
-RootProofRun::~RootProofRun() { StopBeside(); }
+RootProofRun::~RootProofRun() {
+    StopBeside();
+}
 
 const RootProof& RootProofRun::Prove(uint64_t budgetMs, const Prover::Poll& stopRequested) {
     if (!position_ || budgetMs == 0) return proof_;
@@ -158,14 +159,17 @@ bool RootProofRun::GoOnBeside(Clock::time_point deadline) {
     besideDone_ = false;
     besideProof_ = proof_;
     beside_ = std::thread([this, deadline] {
-        ProveOpenColumns(besideProof_, *position_, *prover_, useDatabase_, deadline,
-                         [this] { return stopBeside_.load(); }, prover_->Threads() - 1);
+        ProveOpenColumns(
+            besideProof_, *position_, *prover_, useDatabase_, deadline,
+            [this] { return stopBeside_.load(); }, prover_->Threads() - 1);
         besideDone_ = true;
     });
     return true;
 }
 
-bool RootProofRun::Beside() const { return beside_.joinable(); }
+bool RootProofRun::Beside() const {
+    return beside_.joinable();
+}
 
 const RootProof& RootProofRun::Finish() {
     if (beside_.joinable()) {

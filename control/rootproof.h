@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/board.h"
 #include "control/proof.h"
+#include "engine/board.h"
 
 namespace trevalk {
 
@@ -30,7 +30,7 @@ struct RootProof {
     // The exact score of each column proven that far (the solver's convention: positive
     // a win, the larger the sooner; 0 a draw; negative a loss, the smaller the sooner).
     ColumnScores exact{};
-    int pieces = 0;             // pieces on the board
+    int pieces = 0;  // pieces on the board
     // Time the proofs took within their share of the time per move, on the search's
     // clock (not counting those that went on beside the search on another core).
     uint32_t milliseconds = 0;
@@ -94,8 +94,8 @@ class RootProofRun {
 // then, for a won or lost position, the exact scores of the best columns, so that the
 // search keeps the quickest wins or the longest resistance. A win proven for some columns
 // restricts the search to them even when the other proofs do not finish; otherwise every
-// column must be proven, and until then only the columns proven lost are left out. The eight-piece database ends the first proofs when useDatabase
-// is set.
+// column must be proven, and until then only the columns proven lost are left out. The eight-piece
+// database ends the first proofs when useDatabase is set.
 RootProof ProveRootMoves(const Position& pos, Prover& prover, const BookData* book,
                          bool useDatabase, uint64_t budgetMs, const Prover::Poll& stopRequested);
 

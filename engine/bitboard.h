@@ -12,9 +12,9 @@
 
 namespace trevalk {
 
-inline constexpr uint64_t kBottomRow = 0x0040810204081ULL;         // row 6 of every column
-inline constexpr uint64_t kBoardMask = kBottomRow * 0x3F;           // every playing square
-inline constexpr uint64_t kColumnMask = 0x3F;                       // column 1; shift by 7
+inline constexpr uint64_t kBottomRow = 0x0040810204081ULL;  // row 6 of every column
+inline constexpr uint64_t kBoardMask = kBottomRow * 0x3F;   // every playing square
+inline constexpr uint64_t kColumnMask = 0x3F;               // column 1; shift by 7
 
 constexpr uint64_t SquareBit(int32_t column, int32_t row) {
     return uint64_t{1} << ((column - 1) * 7 + (6 - row));

@@ -34,7 +34,9 @@ void InitSearchTables(Engine& engine) {
     }
 }
 
-void ClearPv(SearchTables& tables) { std::memset(tables.pvTable, 0, sizeof tables.pvTable); }
+void ClearPv(SearchTables& tables) {
+    std::memset(tables.pvTable, 0, sizeof tables.pvTable);
+}
 
 void UpdatePv(SearchTables& tables, int32_t column, uint32_t ply) {
     if (ply > 12 || ply == 0) return;

@@ -21,8 +21,10 @@ inline void PlacePieceBits(Position& pos, int32_t column, int32_t row, int32_t v
     const uint64_t bit = SquareBit(column, row);
     pos.pieces[0] &= ~bit;
     pos.pieces[1] &= ~bit;
-    if (value == kYellow) pos.pieces[1] |= bit;
-    else if (value == kRed) pos.pieces[0] |= bit;
+    if (value == kYellow)
+        pos.pieces[1] |= bit;
+    else if (value == kRed)
+        pos.pieces[0] |= bit;
 }
 
 // Applies a piece of colour index ci on (column, row) to the three keys, or takes it

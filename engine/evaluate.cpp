@@ -24,8 +24,10 @@ bool MakesThreat(const Position& pos, int32_t c, int32_t r, int32_t colour) {
                     break;
                 }
                 const int32_t v = pos.board[x][y];
-                if (v == colour) ++own;
-                else if (v == kEmpty) ++empty;
+                if (v == colour)
+                    ++own;
+                else if (v == kEmpty)
+                    ++empty;
             }
             if (own == 2 && empty == 1) return true;
         }
@@ -87,8 +89,10 @@ int32_t Evaluate(Engine& engine) {
             }
         }
         if (otherEven) {
-            if (ownEven) ++cc;
-            else ++b;
+            if (ownEven)
+                ++cc;
+            else
+                ++b;
         }
     }
     if (b + cc > 1) b = b + cc;
@@ -114,9 +118,12 @@ int32_t Evaluate(Engine& engine) {
     }
 
     int32_t score = 0;
-    if (b > 1) score = -400;
-    else if (a > 0) score = (b == 0) ? 300 : 0;
-    else if (e > 0) score = -300;
+    if (b > 1)
+        score = -400;
+    else if (a > 0)
+        score = (b == 0) ? 300 : 0;
+    else if (e > 0)
+        score = -300;
     score = score - static_cast<int32_t>(h) + static_cast<int32_t>(g);
     if (b > 0 && h > 1) score -= 1;
     if (d > 0 && g > 1) score += 1;

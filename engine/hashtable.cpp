@@ -18,7 +18,9 @@ namespace {
 uint32_t BlockCount(const TranspositionTable& tt) {
     return (tt.hashSize + kHashBlockEntries - 1) / kHashBlockEntries;
 }
-uint32_t BlockWords(const TranspositionTable& tt) { return (BlockCount(tt) + 63) / 64; }
+uint32_t BlockWords(const TranspositionTable& tt) {
+    return (BlockCount(tt) + 63) / 64;
+}
 
 // An empty slot: lock 0, magnitude 4, age 63.
 constexpr HashEntry kEmptyEntry{0, 0xFC04, 0, 0};
@@ -40,7 +42,9 @@ HashEntry* AllocateEntries(uint32_t count) {
 }
 }  // namespace
 
-TranspositionTable::~TranspositionTable() { ReleaseHashTable(*this); }
+TranspositionTable::~TranspositionTable() {
+    ReleaseHashTable(*this);
+}
 
 void StoreEntry(TranspositionTable& tt, uint32_t slot, uint32_t lock, uint32_t age, int32_t move,
                 bool upper, bool lower, uint32_t depth, int32_t value) {
@@ -59,8 +63,7 @@ void StoreEntry(TranspositionTable& tt, uint32_t slot, uint32_t lock, uint32_t a
     e.lock = lock;
     e.magnitudeAge = static_cast<uint16_t>(magnitude | (clampedAge << 10));
     e.moveSign = static_cast<uint8_t>((move & 0x7F) | (value < 0 ? 0x80 : 0));
-    e.depthFlags =
-        static_cast<uint8_t>(clampedDepth | (lower ? 0x40 : 0) | (upper ? 0x80 : 0));
+    e.depthFlags = static_cast<uint8_t>(clampedDepth | (lower ? 0x40 : 0) | (upper ? 0x80 : 0));
 }
 
 void ClearHashTable(Engine& engine, bool showTexts) {

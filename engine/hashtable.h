@@ -49,9 +49,9 @@ constexpr uint32_t kHashBlockEntries = 8;
 
 struct TranspositionTable {
     HashEntry* hashTable = nullptr;
-    uint32_t hashSize = 0;   // entries, a power of two
-    uint32_t hashMask = 0;   // hashSize - 1
-    uint32_t hashFill = 0;   // stores into empty slots since the last clear
+    uint32_t hashSize = 0;  // entries, a power of two
+    uint32_t hashMask = 0;  // hashSize - 1
+    uint32_t hashFill = 0;  // stores into empty slots since the last clear
     // One bit per block of kHashBlockEntries entries: written since the last clear.
     // Clearing then touches only those blocks, which makes the clears before and after
     // every analysis cheap when the analysis itself was small.

@@ -12,10 +12,10 @@ namespace trevalk {
 inline constexpr uint64_t kKeySeed = 0x54726576616C6B08ULL;
 
 struct KeyTables {
-    uint32_t lockRandom[2][7][6];   // [colour index][column - 1][row - 1]
+    uint32_t lockRandom[2][7][6];  // [colour index][column - 1][row - 1]
     uint32_t indexRandom[2][7][6];
-    uint32_t emptyIndexKey;         // indexKey of the empty board
-    uint32_t emptyLockKey;          // lockKey (and mirrorKey) of the empty board
+    uint32_t emptyIndexKey;  // indexKey of the empty board
+    uint32_t emptyLockKey;   // lockKey (and mirrorKey) of the empty board
 };
 
 constexpr uint64_t SplitMix64(uint64_t& state) {

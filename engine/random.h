@@ -9,7 +9,7 @@
 namespace trevalk {
 
 class RandomGenerator {
-public:
+  public:
     // A non-negative pseudo-random integer below 2^31.
     int32_t Next() {
         // 64-bit linear congruential step; the upper bits are the well-mixed ones.
@@ -20,7 +20,7 @@ public:
     // Continues from a state of the caller's choosing (a level's reproducible noise).
     void Seed(uint64_t seed) { state_ = seed; }
 
-private:
+  private:
     static constexpr uint64_t kStartState = 0x853C49E6748FEA9BULL;
     uint64_t state_ = kStartState;
 };

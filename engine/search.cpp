@@ -18,7 +18,7 @@ struct PlyGuard {
     PlyGuard(const PlyGuard&) = delete;
     PlyGuard& operator=(const PlyGuard&) = delete;
 
-private:
+  private:
     SearchState& search_;
 };
 
@@ -111,8 +111,7 @@ int32_t Search(Engine& engine, int32_t colour, int32_t alpha, int32_t beta, int3
     if (stored.lock == pos.lockKey) {
         hashMove = stored.Move();
         const int32_t value = stored.Value();
-        const bool unusable = stored.Depth() < moveCount + h ||
-                              (stored.Lower() && value < beta) ||
+        const bool unusable = stored.Depth() < moveCount + h || (stored.Lower() && value < beta) ||
                               (stored.Upper() && value > alpha);
         if (!unusable) {
             if (pvFlag) UpdatePv(tables, hashMove != 0 && value > beta ? hashMove : 0, p);
@@ -179,8 +178,7 @@ int32_t Search(Engine& engine, int32_t colour, int32_t alpha, int32_t beta, int3
         const int32_t dc = c - lastColumn;
         const int32_t adc = dc < 0 ? -dc : dc;
         const int32_t dr = lastRow - r;
-        const bool inLine =
-            adc <= 3 && (r == lastRow || dc == 0 || (dr < 0 ? -dr : dr) == adc);
+        const bool inLine = adc <= 3 && (r == lastRow || dc == 0 || (dr < 0 ? -dr : dr) == adc);
         opponentWins[i] = (inLine || fullScan) && (opponentSquares & SquareBit(c, r)) != 0;
     }
 
@@ -216,8 +214,10 @@ int32_t Search(Engine& engine, int32_t colour, int32_t alpha, int32_t beta, int3
                 forced = c;
             }
         }
-        if (c == hashMove) hashSlot = i;
-        else if (c == killerColumn && freeRow[c] == killerRow) killerSlot = i;
+        if (c == hashMove)
+            hashSlot = i;
+        else if (c == killerColumn && freeRow[c] == killerRow)
+            killerSlot = i;
     }
 
     int32_t best = -1020;

@@ -21,7 +21,9 @@ constexpr int32_t kEmpty = 0;
 constexpr int32_t kBorder = -2;
 
 // Index of a colour in the key tables: 1 for yellow, 0 for red.
-constexpr int ColourIndex(int32_t colour) { return colour == kYellow ? 1 : 0; }
+constexpr int ColourIndex(int32_t colour) {
+    return colour == kYellow ? 1 : 0;
+}
 
 // The board position. Columns run 1 (left) to 7 (right), rows 1 (top) to 6 (bottom);
 // column 0 and 8 and row 0 and 7 form a border of kBorder cells.
@@ -45,7 +47,7 @@ struct SearchTables {
     int32_t orderScore[7][kPlySlots];  // score of that slot; sort key of the root list
     int32_t killerColumn[kPlySlots];
     int32_t killerRow[kPlySlots];
-    int32_t pvTable[kMaxPly][kMaxPly]; // line found at ply p + 1 in row p; 0 ends a line
+    int32_t pvTable[kMaxPly][kMaxPly];  // line found at ply p + 1 in row p; 0 ends a line
 };
 
 // Counters and limits of the running search.
@@ -77,7 +79,7 @@ constexpr int32_t kDefaultHashIndex = 21;
 // Engine settings, loaded from and saved to the settings file by the window.
 struct EngineSettings {
     bool bookEnabled = true;
-    int32_t selectivity = 0;   // 0..8 plies of single-reply extensions beyond the depth
+    int32_t selectivity = 0;  // 0..8 plies of single-reply extensions beyond the depth
     int32_t hashIndex = kDefaultHashIndex;  // exponent of the transposition-table size
     bool memTestEnabled = true;
 };

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/book.h"
 #include "control/bookfiles.h"
+#include "engine/book.h"
 #include "position_check.h"
 
 using namespace trevalk::fuzz;

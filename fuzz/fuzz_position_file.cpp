@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "position_check.h"
 #include "control/positionfile.h"
+#include "position_check.h"
 
 using namespace trevalk::fuzz;
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/board.h"
 #include "control/game.h"
+#include "engine/board.h"
 #include "engine/hashtable.h"
 #include "engine/search.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "control/game.h"
+#include "engine/engine.h"
 
 namespace trevalk::fuzz {
 

@@ -13,7 +13,9 @@ packages=(build-essential cmake pkg-config libgtest-dev
           # reads the board's colours in the installation tests)
           xvfb xauth x11-utils imagemagick
           # the installation tests: validators, the MIME database, the Debian package
-          desktop-file-utils appstream shared-mime-info dpkg-dev file)
+          desktop-file-utils appstream shared-mime-info dpkg-dev file
+          # scripts/check-format.sh
+          clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -31,7 +31,7 @@ namespace trevalk {
 std::string DecodeAnsiOrUtf8(std::string_view bytes);
 
 class IniFile {
-public:
+  public:
     static constexpr size_t kMaxValueLength = 2047;
 
     IniFile();
@@ -72,7 +72,7 @@ public:
     // any failure.
     bool Save(const std::string& path) const;
 
-private:
+  private:
     struct Line {
         std::string text;  // UTF-8, without the line end
         std::string end;   // "\r\n", "\n", "\r", or empty for a last line without one
@@ -85,7 +85,7 @@ private:
     std::string byteOrderMark_;
     std::vector<Line> lines_;
     std::string_view newline_ = "\n";  // the end of new lines (a literal)
-    bool ansi_ = false;           // read as Windows-1252, written back in it
+    bool ansi_ = false;                // read as Windows-1252, written back in it
 };
 
 // Parses a decimal integer the way ReadInteger does; nullopt when it is none.

@@ -25,37 +25,38 @@ struct ControlKey {
 // The translated controls, in the order they are read: the key of each is the control's
 // name followed by "Caption" or "Hint".
 inline constexpr std::array<ControlKey, 50> kControlKeys = {{
-    {"lblOnMove", ControlText::Caption},       {"lblTimerpermove", ControlText::Caption},
-    {"lblHour", ControlText::Caption},         {"lblMin", ControlText::Caption},
-    {"lblSec", ControlText::Caption},          {"chkNoTime", ControlText::Caption},
-    {"btnForceMove", ControlText::Caption},    {"miFile", ControlText::Caption},
-    {"miNew", ControlText::Caption},           {"btnNew", ControlText::Hint},
-    {"miLoadPos", ControlText::Caption},       {"btnLoad", ControlText::Hint},
-    {"miSavePos", ControlText::Caption},       {"btnSave", ControlText::Hint},
-    {"miExit", ControlText::Caption},          {"btnExit", ControlText::Hint},
-    {"miOptions", ControlText::Caption},       {"miBack", ControlText::Caption},
-    {"btnBack", ControlText::Hint},            {"miDelHash", ControlText::Caption},
-    {"miLook", ControlText::Caption},          {"miTheoretic", ControlText::Caption},
-    {"miWin", ControlText::Caption},           {"miLose", ControlText::Caption},
-    {"miBook", ControlText::Caption},          {"miSaveSettings", ControlText::Caption},
-    {"miSaveOnExit", ControlText::Caption},    {"miGegner", ControlText::Caption},
-    {"miOpponent", ControlText::Caption},      {"miSpRe", ControlText::Caption},
-    {"miReSp", ControlText::Caption},          {"miSpSp", ControlText::Caption},
-    {"miReRe", ControlText::Caption},          {"miZiehen", ControlText::Caption},
-    {"btnSpSp", ControlText::Hint},            {"btnZieh", ControlText::Hint},
-    {"miHilfe", ControlText::Caption},         {"miHelp", ControlText::Caption},
-    {"btnHelp", ControlText::Hint},            {"miTrevalkWebsite", ControlText::Caption},
-    {"miInfo", ControlText::Caption},          {"lblInfo", ControlText::Caption},
-    {"btnCancel", ControlText::Hint},          {"miLang", ControlText::Caption},
-    {"mi3new", ControlText::Caption},          {"btnSWe", ControlText::Hint},
-    {"btnAllWins", ControlText::Hint},         {"miSelect", ControlText::Caption},
-    {"miExact", ControlText::Caption},         {"miSelect", ControlText::Hint},
+    {"lblOnMove", ControlText::Caption},    {"lblTimerpermove", ControlText::Caption},
+    {"lblHour", ControlText::Caption},      {"lblMin", ControlText::Caption},
+    {"lblSec", ControlText::Caption},       {"chkNoTime", ControlText::Caption},
+    {"btnForceMove", ControlText::Caption}, {"miFile", ControlText::Caption},
+    {"miNew", ControlText::Caption},        {"btnNew", ControlText::Hint},
+    {"miLoadPos", ControlText::Caption},    {"btnLoad", ControlText::Hint},
+    {"miSavePos", ControlText::Caption},    {"btnSave", ControlText::Hint},
+    {"miExit", ControlText::Caption},       {"btnExit", ControlText::Hint},
+    {"miOptions", ControlText::Caption},    {"miBack", ControlText::Caption},
+    {"btnBack", ControlText::Hint},         {"miDelHash", ControlText::Caption},
+    {"miLook", ControlText::Caption},       {"miTheoretic", ControlText::Caption},
+    {"miWin", ControlText::Caption},        {"miLose", ControlText::Caption},
+    {"miBook", ControlText::Caption},       {"miSaveSettings", ControlText::Caption},
+    {"miSaveOnExit", ControlText::Caption}, {"miGegner", ControlText::Caption},
+    {"miOpponent", ControlText::Caption},   {"miSpRe", ControlText::Caption},
+    {"miReSp", ControlText::Caption},       {"miSpSp", ControlText::Caption},
+    {"miReRe", ControlText::Caption},       {"miZiehen", ControlText::Caption},
+    {"btnSpSp", ControlText::Hint},         {"btnZieh", ControlText::Hint},
+    {"miHilfe", ControlText::Caption},      {"miHelp", ControlText::Caption},
+    {"btnHelp", ControlText::Hint},         {"miTrevalkWebsite", ControlText::Caption},
+    {"miInfo", ControlText::Caption},       {"lblInfo", ControlText::Caption},
+    {"btnCancel", ControlText::Hint},       {"miLang", ControlText::Caption},
+    {"mi3new", ControlText::Caption},       {"btnSWe", ControlText::Hint},
+    {"btnAllWins", ControlText::Hint},      {"miSelect", ControlText::Caption},
+    {"miExact", ControlText::Caption},      {"miSelect", ControlText::Hint},
 }};
 
 // The captions of the board's option items, read by the window from their own block of
 // each language section (Deutsch stands in for a language that lacks one).
 inline constexpr std::array<ControlKey, 2> kBoardOptionKeys = {{
-    {"miFallingDiscs", ControlText::Caption},  {"miHighContrast", ControlText::Caption},
+    {"miFallingDiscs", ControlText::Caption},
+    {"miHighContrast", ControlText::Caption},
 }};
 
 // The key of a control text: "lblOnMoveCaption", "btnNewHint", ...
@@ -75,7 +76,9 @@ std::vector<std::string> LoadLanguageTexts(const IniFile& file, std::string_view
 std::string UsableLanguage(const IniFile& file, const std::string& name);
 
 // The program's own help file and Qt's German dialog texts belong to exactly this name.
-inline bool IsGermanLanguage(std::string_view name) { return name == "Deutsch"; }
+inline bool IsGermanLanguage(std::string_view name) {
+    return name == "Deutsch";
+}
 
 // The caption of the hash-size menu: the "_hashsize" text followed by the size of
 // entries 8-byte slots in whole megabytes, or " 0,5 MB" below one megabyte.

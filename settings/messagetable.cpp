@@ -5,7 +5,6 @@ namespace {
 
 std::array<std::string, kMessageCount> messageTexts;
 
-
 const std::string kNoText;
 
 }  // namespace

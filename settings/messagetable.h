@@ -17,17 +17,17 @@ constexpr size_t kMessageCount = 53;
 
 // The message keys in the order a language file is read.
 inline constexpr std::array<std::string_view, kMessageCount> kMessageKeys = {
-    "_yellow",     "_gewinnt",    "_red",       "_draw",        "_readerr",
-    "_fileerr",    "_inithash",   "_hashinit",  "_hashsize",    "_delhash",
-    "_depth",      "_kNodes",     "_winwith",   "_lostfound",   "_in",
-    "_sec",        "_cancel",     "_ended",     "_lookwin",     "_nowin",
-    "_looklost",   "_nolost",     "_book",      "_bestmove",    "_bewerte",
-    "_zeit",       "_hash",       "_needtime1", "_needtime2",   "_zug",
-    "_wert",       "_depthx",     "_Hashanpassung", "_Stunden", "_Minuten",
-    "_Sekunden",   "_Time",       "_Hauptvariante", "_moveback", "_newgame",
-    "_twoplayers", "_takeover",   "_saved",     "_loaded",      "_loaderror",
-    "_saveerror",  "_hashdel",    "_booken",    "_bookdis",     "_calculating",
-    "_mymove",     "_fertig",     "_proof",
+    "_yellow",     "_gewinnt",  "_red",           "_draw",      "_readerr",
+    "_fileerr",    "_inithash", "_hashinit",      "_hashsize",  "_delhash",
+    "_depth",      "_kNodes",   "_winwith",       "_lostfound", "_in",
+    "_sec",        "_cancel",   "_ended",         "_lookwin",   "_nowin",
+    "_looklost",   "_nolost",   "_book",          "_bestmove",  "_bewerte",
+    "_zeit",       "_hash",     "_needtime1",     "_needtime2", "_zug",
+    "_wert",       "_depthx",   "_Hashanpassung", "_Stunden",   "_Minuten",
+    "_Sekunden",   "_Time",     "_Hauptvariante", "_moveback",  "_newgame",
+    "_twoplayers", "_takeover", "_saved",         "_loaded",    "_loaderror",
+    "_saveerror",  "_hashdel",  "_booken",        "_bookdis",   "_calculating",
+    "_mymove",     "_fertig",   "_proof",
 };
 
 // Position of key in kMessageKeys (exact comparison), or -1 for an unknown key.

@@ -22,20 +22,20 @@ struct StoredSettings {
     std::string seconds = "10";
     bool noTimeLimit = false;
     // Section "Allgemein".
-    int32_t hashIndex = 0;      // 0 (also a missing key): none chosen, see EffectiveHashIndex
+    int32_t hashIndex = 0;  // 0 (also a missing key): none chosen, see EffectiveHashIndex
     bool book = true;
     bool saveOnExit = true;
-    bool memTest = true;        // read only: the program never writes it
+    bool memTest = true;  // read only: the program never writes it
     std::string language = "Deutsch";
-    int32_t selectivity = 0;    // kMinSelectivity..kMaxSelectivity
-    bool exactScores = false;   // "Exakt": the rating shows each column's exact result
+    int32_t selectivity = 0;   // kMinSelectivity..kMaxSelectivity
+    bool exactScores = false;  // "Exakt": the rating shows each column's exact result
     // The board's look.
     bool fallingDiscs = true;   // "FallendeSteine": a disc played falls into place
     bool highContrast = false;  // "HoherKontrast": symbols on the discs as well as colours
     // "Spielstaerke": the computer's strength level (control/levels.h); 0 (also a missing
     // key) and any number that is not a level mean the full strength.
     int32_t level = 0;
-    bool alwaysRate = false;    // "BewertungImmer": rate the columns whenever a person moves
+    bool alwaysRate = false;  // "BewertungImmer": rate the columns whenever a person moves
 };
 
 // Reads path; a missing or unreadable file, section or key, or a number that cannot be

@@ -15,7 +15,9 @@ bool IsDecimal(const std::string& text) {
 
 }  // namespace
 
-TimeEntry::TimeEntry() : texts_{"00", "00", "10"} { SetTime(); }
+TimeEntry::TimeEntry() : texts_{"00", "00", "10"} {
+    SetTime();
+}
 
 int TimeEntry::Value(const std::string& text) {
     if (!IsDecimal(text)) return 0;
@@ -66,9 +68,15 @@ int TimeEntry::TakeSelection() {
 
 void TimeEntry::Changed(Field field) {
     switch (field) {
-        case Hour: HourChange(); break;
-        case Minute: MinChange(); break;
-        case Second: SecChange(); break;
+        case Hour:
+            HourChange();
+            break;
+        case Minute:
+            MinChange();
+            break;
+        case Second:
+            SecChange();
+            break;
     }
 }
 
@@ -154,7 +162,8 @@ void TimeEntry::SecChange() {
 
 void TimeEntry::SetTime() {
     const int64_t total = int64_t{Value(texts_[Hour])} * 360000 +
-                          int64_t{Value(texts_[Minute])} * 6000 + int64_t{Value(texts_[Second])} * 100;
+                          int64_t{Value(texts_[Minute])} * 6000 +
+                          int64_t{Value(texts_[Second])} * 100;
     timePerMove_ = total < 10 ? 20u : static_cast<uint32_t>(total);
 }
 

@@ -15,7 +15,7 @@
 namespace trevalk {
 
 class TimeEntry {
-public:
+  public:
     enum Field { Hour = 0, Minute = 1, Second = 2 };
     static constexpr int kSpinMinimum = -1;
     static constexpr int kSpinMaximum = 99;
@@ -52,7 +52,7 @@ public:
     // The integer value of a field's text; 0 for a text that is not a decimal number.
     static int Value(const std::string& text);
 
-private:
+  private:
     void Changed(Field field);
     void HourChange();
     void MinChange();

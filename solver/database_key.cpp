@@ -26,11 +26,17 @@ uint32_t KeyOf(const int cells[7][6], bool mirrored) {
 
 }  // namespace
 
-bool EightPieceKeysAvailable() { return true; }
+bool EightPieceKeysAvailable() {
+    return true;
+}
 
-uint32_t EightPieceLockKey(const int cells[7][6]) { return KeyOf(cells, false); }
+uint32_t EightPieceLockKey(const int cells[7][6]) {
+    return KeyOf(cells, false);
+}
 
-uint32_t EightPieceMirrorKey(const int cells[7][6]) { return KeyOf(cells, true); }
+uint32_t EightPieceMirrorKey(const int cells[7][6]) {
+    return KeyOf(cells, true);
+}
 
 EightPieceOracle MakeEightPieceOracle(const EightPieceTable& table) {
     return [&table](const Position& position) {

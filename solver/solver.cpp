@@ -447,8 +447,7 @@ int Solver::WinningColumn() const {
     return rootCutMove_ == 0 ? -1 : std::countr_zero(rootCutMove_) / 7;
 }
 
-int Solver::NullWindow(const Position& position, int value, bool useOracle,
-                       bool reverseRootOrder) {
+int Solver::NullWindow(const Position& position, int value, bool useOracle, bool reverseRootOrder) {
     StartSearch(position.MoveCount(), useOracle);
     if (position.CanWinNext()) return oracleActive_ ? 1 : (kCells + 1 - position.MoveCount()) / 2;
     if (reverseRootOrder) reversedMoveCount_ = position.moveCount_;

@@ -9,6 +9,8 @@
 //                a search running meanwhile gives up at most
 // Usage: app_measure [--grab FILE]   (--grab also saves a picture of the window with a
 //                                      game in progress)
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -17,32 +19,33 @@
 #include <QVariantAnimation>
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "app/boardview.h"
+#include "app/mainform.h"
+#include "app/widgets.h"
+#include "app/windowseam.h"
 #include "benchset.h"
 #include "engine/board.h"
 #include "engine/hashtable.h"
-#include "app/boardview.h"
-#include "app/mainform.h"
-#include "settings/messagetable.h"
 #include "engine/random.h"
 #include "engine/search.h"
 #include "engine/state.h"
-#include "app/widgets.h"
-#include "app/windowseam.h"
+#include "settings/messagetable.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double ThreadCpuMs() {
     timespec t{};
@@ -65,7 +68,7 @@ double MsSinceProcessStart() {
 }
 
 class QuietSeam : public trevalk::QtWindowSeam {
-public:
+  public:
     bool ShowMessage(QWidget*, const QString&, const QString& text, Buttons) override {
         std::printf("message: %s\n", qPrintable(text));
         return true;
@@ -109,8 +112,9 @@ int main(int argc, char** argv) {
     form->show();
     trevalk::Engine& engine = form->engine();
     const double shownMs = Ms(Clock::now() - mainStart);
-    std::printf("start-up: %.1f ms from process start to the shown window (%.1f ms of it in main)\n",
-                processMs + shownMs, shownMs);
+    std::printf(
+        "start-up: %.1f ms from process start to the shown window (%.1f ms of it in main)\n",
+        processMs + shownMs, shownMs);
 
     // Cancel during a deep search: an opening position, book off, no time limit.
     form->Item("miBook")->trigger();
@@ -145,7 +149,8 @@ int main(int argc, char** argv) {
         total += latency;
         form->Item("miSpSp")->trigger();
     }
-    std::printf("cancel: mean %.2f ms, worst %.2f ms over %d searches\n", total / runs, worst, runs);
+    std::printf("cancel: mean %.2f ms, worst %.2f ms over %d searches\n", total / runs, worst,
+                runs);
 
     // Speed with and without the window's pump, alternating to spread the noise.
     form->miHashClick(form->Item("miHash20"));
@@ -181,27 +186,27 @@ int main(int argc, char** argv) {
         form->btnNewClick();
         BoardView* board = form->Board();
         int frames = 0;
-        QObject::connect(board->findChild<QVariantAnimation*>(),
-                         &QVariantAnimation::valueChanged, [&frames] { ++frames; });
-        std::vector<double> cpu[2];  // [0] falls off, [1] on
+        QObject::connect(board->findChild<QVariantAnimation*>(), &QVariantAnimation::valueChanged,
+                         [&frames] { ++frames; });
+        std::vector<double> cpu[2];                     // [0] falls off, [1] on
         const std::string game = "444444333333555555";  // bottom to top
         for (size_t i = 0; i < game.size(); ++i) {
             const bool on = i % 2 == 0;
             board->SetFallingDiscs(on);
             const double before = ThreadCpuMs();
             form->btnNumbersClick(game[i] - '1');
-            while (board->Falling())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            while (board->Falling()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QCoreApplication::processEvents();  // the cell's own repaint, in both cases
             cpu[on].push_back(ThreadCpuMs() - before);
         }
         for (auto& times : cpu) std::sort(times.begin(), times.end());
         const double off = cpu[0][cpu[0].size() / 2];
         const double on = cpu[1][cpu[1].size() / 2];
-        std::printf("fall: median %.2f ms of processor time per move with the fall "
-                    "(%.1f frames), %.2f ms without: %.2f ms per fall (%zu moves each)\n",
-                    on, static_cast<double>(frames) / static_cast<double>(cpu[1].size()), off,
-                    on - off, cpu[1].size());
+        std::printf(
+            "fall: median %.2f ms of processor time per move with the fall "
+            "(%.1f frames), %.2f ms without: %.2f ms per fall (%zu moves each)\n",
+            on, static_cast<double>(frames) / static_cast<double>(cpu[1].size()), off, on - off,
+            cpu[1].size());
     }
 
     if (argc == 3 && std::strcmp(argv[1], "--grab") == 0) {

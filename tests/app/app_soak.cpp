@@ -11,11 +11,11 @@
 #include <fstream>
 #include <string>
 
-#include "control/game.h"
 #include "app/mainform.h"
-#include "settings/messagetable.h"
-#include "engine/state.h"
 #include "app/windowseam.h"
+#include "control/game.h"
+#include "engine/state.h"
+#include "settings/messagetable.h"
 
 // The sanitizers' allocator tells the bytes in use; without a sanitizer it is missing.
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));

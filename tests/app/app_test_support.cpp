@@ -3,19 +3,19 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
 
-#include "engine/bitboard.h"
+#include "app/widgets.h"
 #include "control/game.h"
+#include "engine/bitboard.h"
 #include "engine/hashtable.h"
 #include "engine/keys.h"
-#include "settings/messagetable.h"
 #include "engine/state.h"
-#include "app/widgets.h"
+#include "settings/messagetable.h"
 
 namespace trevalk::testing {
 
@@ -48,9 +48,13 @@ void FakeSeam::ExitProgram(int status) {
     ++exitRequests;
 }
 
-void FakeSeam::ExecDialog(QDialog* dialog) { dialogs.push_back(dialog); }
+void FakeSeam::ExecDialog(QDialog* dialog) {
+    dialogs.push_back(dialog);
+}
 
-void FakeSeam::OpenUrl(const QUrl& address) { openedUrls.push_back(address); }
+void FakeSeam::OpenUrl(const QUrl& address) {
+    openedUrls.push_back(address);
+}
 
 namespace {
 
@@ -100,11 +104,14 @@ std::string MoveString(const Tmainform& form) {
         if (c1 < 1 || c1 > 7)
             return ::testing::AssertionFailure() << "move " << i << " has column " << c1;
         const int c = static_cast<int>(c1) - 1;
-        if (height[c] == 6) return ::testing::AssertionFailure() << "move " << i << " into a full column";
+        if (height[c] == 6)
+            return ::testing::AssertionFailure() << "move " << i << " into a full column";
         const int r = 5 - height[c]++;
         if (r1 != static_cast<uint32_t>(r + 1))
-            return ::testing::AssertionFailure() << "move " << i << " records row " << r1 << ", lands on " << r + 1;
-        if (HasFour(grid)) return ::testing::AssertionFailure() << "move " << i << " follows a line of four";
+            return ::testing::AssertionFailure()
+                   << "move " << i << " records row " << r1 << ", lands on " << r + 1;
+        if (HasFour(grid))
+            return ::testing::AssertionFailure() << "move " << i << " follows a line of four";
         const bool yellow = i % 2 == 0;
         grid[c][r] = yellow ? kYellow : kRed;
         const int ci = yellow ? 1 : 0;
@@ -123,13 +130,15 @@ std::string MoveString(const Tmainform& form) {
                        << "board at column " << c + 1 << " row " << r + 1 << " is "
                        << p.board[c + 1][r + 1] << ", replay gives " << grid[c][r];
         if (p.freeRow[c + 1] != 6 - height[c])
-            return ::testing::AssertionFailure() << "freeRow[" << c + 1 << "] is " << p.freeRow[c + 1]
-                                                 << ", replay gives " << 6 - height[c];
+            return ::testing::AssertionFailure()
+                   << "freeRow[" << c + 1 << "] is " << p.freeRow[c + 1] << ", replay gives "
+                   << 6 - height[c];
     }
     for (int c = 0; c <= 8; ++c)
         for (int r = 0; r <= 7; ++r)
             if ((c == 0 || c == 8 || r == 0 || r == 7) && p.board[c][r] != kBorder)
-                return ::testing::AssertionFailure() << "border cell " << c << "," << r << " changed";
+                return ::testing::AssertionFailure()
+                       << "border cell " << c << "," << r << " changed";
     uint64_t yellowBits = 0, redBits = 0;
     for (int c = 0; c < 7; ++c)
         for (int r = 0; r < 6; ++r) {
@@ -143,9 +152,11 @@ std::string MoveString(const Tmainform& form) {
         return ::testing::AssertionFailure() << "position keys differ from the replay";
     if (p.yellowToMove != (count % 2 == 0))
         return ::testing::AssertionFailure() << "side to move does not follow the move count";
-    if (p.startColour != kYellow) return ::testing::AssertionFailure() << "startColour " << p.startColour;
+    if (p.startColour != kYellow)
+        return ::testing::AssertionFailure() << "startColour " << p.startColour;
     if (game.gameOver != HasFour(grid))
-        return ::testing::AssertionFailure() << "gameOver is " << game.gameOver << " for this board";
+        return ::testing::AssertionFailure()
+               << "gameOver is " << game.gameOver << " for this board";
 
     // The view: cells show the board (apart from the blinking line), the indicator the
     // side to move.
@@ -157,7 +168,8 @@ std::string MoveString(const Tmainform& form) {
                                                             : pictures.empty;
             if (form.WinBlinkRunning() && grid[c][r] != 0) continue;
             if (form.Board()->Cell(c, r)->Picture().cacheKey() != expected.cacheKey())
-                return ::testing::AssertionFailure() << "cell " << c << "," << r << " shows the wrong picture";
+                return ::testing::AssertionFailure()
+                       << "cell " << c << "," << r << " shows the wrong picture";
         }
     const QPixmap& indicator = p.yellowToMove ? pictures.smallYellow : pictures.smallRed;
     if (form.Board()->SideToMovePicture()->Picture().cacheKey() != indicator.cacheKey())
@@ -171,7 +183,9 @@ void WindowTest::SetUp() {
     MakeWindow();
 }
 
-void WindowTest::TearDown() { form.reset(); }
+void WindowTest::TearDown() {
+    form.reset();
+}
 
 void WindowTest::MakeWindow(const QString& folder, bool show) {
     form.reset();
@@ -209,7 +223,8 @@ bool WindowTest::ItemEnabled(const char* name) const {
     QAction* item = form->Item(name);
     if (item == nullptr || !item->isEnabled()) return false;
     for (QObject* o = item->parent(); o != nullptr; o = o->parent())
-        if (auto* menu = qobject_cast<QMenu*>(o); menu != nullptr && !menu->menuAction()->isEnabled())
+        if (auto* menu = qobject_cast<QMenu*>(o);
+            menu != nullptr && !menu->menuAction()->isEnabled())
             return false;
     return true;
 }
@@ -231,10 +246,16 @@ QAbstractButton* WindowTest::Button(const char* name) const {
     return form->findChild<QAbstractButton*>(name);
 }
 
-QLabel* WindowTest::Label(const char* name) const { return form->findChild<QLabel*>(name); }
+QLabel* WindowTest::Label(const char* name) const {
+    return form->findChild<QLabel*>(name);
+}
 
-QString WindowTest::Status() const { return Label("pnlStatus")->text(); }
-QString WindowTest::Variation() const { return Label("pnlHVar")->text(); }
+QString WindowTest::Status() const {
+    return Label("pnlStatus")->text();
+}
+QString WindowTest::Variation() const {
+    return Label("pnlHVar")->text();
+}
 
 std::shared_ptr<bool> WindowTest::WhileThinking(std::function<void()> action, uint64_t minNodes) {
     auto ran = std::make_shared<bool>(false);

@@ -28,7 +28,7 @@ namespace trevalk::testing {
 
 // Answers the file dialogs from queues and records message boxes and exit requests.
 class FakeSeam : public WindowSeam {
-public:
+  public:
     struct Message {
         QString title;
         QString text;
@@ -60,7 +60,7 @@ public:
 std::string MoveString(const Tmainform& form);
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "app_test_support.h"
 #include "app/widgets.h"
+#include "app_test_support.h"
 
 namespace trevalk::testing {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using Mark = BoardView::CellMark;
 
 class BoardLookTest : public WindowTest {
-protected:
+  protected:
     std::array<int, 2> LastDisc() const { return form->Board()->LastDisc(); }
     // The cells that carry mark, as "c,r" pairs in column order.
     std::vector<std::array<int, 2>> CellsMarked(Mark mark) const {
@@ -87,7 +87,7 @@ TEST_F(BoardLookTest, TheLineOfFourStaysMarkedAfterTheBlinkUntilTakeBackOrNewGam
 TEST_F(BoardLookTest, AFallInterruptedByAnyCommandLeavesTheRightBoard) {
     BoardView* board = form->Board();
     ASSERT_TRUE(board->FallingDiscs());  // on by default
-    board->SetFallTime(60000);  // a fall lasts until something ends it
+    board->SetFallTime(60000);           // a fall lasts until something ends it
     ClickCell(3, 0);
     // The computer answered at once: its disc is the one still falling.
     ASSERT_EQ(form->engine().pos.moveCount, 2);

@@ -1,4 +1,6 @@
 // The board view on its own: what its clicks report and how a cell's mark covers its disc.
+#include "app/boardview.h"
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -6,7 +8,6 @@
 #include <QTest>
 #include <cstring>
 
-#include "app/boardview.h"
 #include "app/widgets.h"
 #include "engine/state.h"
 
@@ -20,7 +21,7 @@ QPixmap Filled(const QColor& colour) {
 }
 
 class BoardViewTest : public ::testing::Test {
-protected:
+  protected:
     BoardViewTest() : view(nullptr, &sideToMove, 20) {
         view.SetPictures({Filled(Qt::red), Filled(Qt::yellow), Filled(Qt::white),
                           Filled(Qt::darkRed), Filled(Qt::darkYellow)});
@@ -78,7 +79,9 @@ TEST_F(BoardViewTest, AHiddenCellShowsEmptyUntilItsMarkGoesOrTheBoardIsDrawnAgai
 }
 
 // The cell as it is drawn on the screen.
-QImage Drawn(PictureLabel* cell) { return cell->grab().toImage(); }
+QImage Drawn(PictureLabel* cell) {
+    return cell->grab().toImage();
+}
 QColor Centre(const QImage& image) {
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }

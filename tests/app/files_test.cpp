@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "app_test_support.h"
 #include "app/commandline.h"
 #include "app/pictures.h"
+#include "app_test_support.h"
 #include "engine/state.h"
 
 namespace trevalk::testing {

@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "app/widgets.h"
 #include "app_test_support.h"
 #include "control/game.h"
 #include "engine/hashtable.h"
 #include "engine/state.h"
-#include "app/widgets.h"
 
 namespace trevalk::testing {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kDrawnGame = "746336637473574166457736351524215222121451";
 
 class GameFlowTest : public WindowTest {
-protected:
+  protected:
     QString LastLogLine() const {
         const QString log = form->findChild<QPlainTextEdit*>("mmoLog")->toPlainText();
         return log.split('\n').last();
@@ -316,9 +316,9 @@ TEST_F(GameFlowTest, AnalysisCommandsShowVerdictsAndResults) {
     // column 5 after any other move but the block.
     PlayTwoPersons("121314");
     ASSERT_TRUE(Trigger("miTheoretic"));
-    const char* rows[7][2] = {{"pnlZug1", "pnlZug2"},     {"pnlTiefe1", "pnlTiefe2"},
-                              {"pnlWert1", "pnlWert2"},   {"pnlNodes1", "pnlNodes2"},
-                              {"pnlTime1", "pnlTime2"},   {"pnlNodesPerSec1", "pnlNodesPerSec2"},
+    const char* rows[7][2] = {{"pnlZug1", "pnlZug2"},   {"pnlTiefe1", "pnlTiefe2"},
+                              {"pnlWert1", "pnlWert2"}, {"pnlNodes1", "pnlNodes2"},
+                              {"pnlTime1", "pnlTime2"}, {"pnlNodesPerSec1", "pnlNodesPerSec2"},
                               {"pnlHash1", "pnlHash2"}};
     QString verdicts;
     for (int column = 1; column <= 7; ++column) {

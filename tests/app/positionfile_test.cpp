@@ -21,7 +21,7 @@ namespace trevalk::testing {
 namespace {
 
 class PositionFileTest : public WindowTest {
-protected:
+  protected:
     QString Path(const QString& name) const { return tempDir.path() + "/" + name; }
     QByteArray Contents(const QString& path) const {
         QFile file(path);
@@ -97,15 +97,15 @@ TEST_F(PositionFileTest, DamagedFilesStopAtTheBadByteAndKeepTheMovesBefore) {
     };
     const Case cases[] = {
         {"", "", false},
-        {"1443", "443", false},        // any marker digit: yellow begins
+        {"1443", "443", false},  // any marker digit: yellow begins
         {"9443", "443", false},
-        {"x443", "", true},            // the marker must be a digit
+        {"x443", "", true},  // the marker must be a digit
         {"2443x5", "443", true},
-        {"2440", "44", true},          // no column 0, 8 or 9
+        {"2440", "44", true},  // no column 0, 8 or 9
         {"2448", "44", true},
         {"2449", "44", true},
         {"24 4", "4", true},
-        {"24444444", "444444", true},  // the seventh disc finds its column full
+        {"24444444", "444444", true},      // the seventh disc finds its column full
         {"2121314156", "1213141", false},  // bytes after the winning move are ignored
         // A line end or blanks at the end, as editors write them, are no moves.
         {"24453\n", "4453", false},
@@ -125,7 +125,8 @@ TEST_F(PositionFileTest, DamagedFilesStopAtTheBadByteAndKeepTheMovesBefore) {
         if (c.readError) {
             ASSERT_EQ(seam.messages.size(), 1u);
             EXPECT_EQ(seam.messages[0].title, "Dateifehler");
-            EXPECT_EQ(seam.messages[0].text, QString::fromUtf8("Die Datei enthält einen ungültigen Zug."));
+            EXPECT_EQ(seam.messages[0].text,
+                      QString::fromUtf8("Die Datei enthält einen ungültigen Zug."));
             EXPECT_EQ(seam.messages[0].buttons, WindowSeam::Buttons::OkCancel);
             EXPECT_EQ(Status(), "");
         } else {

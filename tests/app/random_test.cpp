@@ -14,7 +14,7 @@ namespace trevalk::testing {
 namespace {
 
 class RandomUseTest : public WindowTest {
-protected:
+  protected:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     // One event while a computation runs. Most of them end or shorten it.
@@ -23,26 +23,36 @@ protected:
         static constexpr const char* kButtons[] = {"btnCancel", "btnZieh",   "btnForceMove",
                                                    "btnSpSp",   "btnNew",    "btnBack",
                                                    "btnSWe",    "btnAllWins"};
-        static constexpr const char* kItems[] = {"miZiehen", "miNew", "miBack", "miSpRe",
+        static constexpr const char* kItems[] = {"miZiehen", "miNew", "miBack",  "miSpRe",
                                                  "miReRe",   "miWin", "miHash17"};
         switch (Pick(6)) {
-            case 0: ClickButton(kButtons[Pick(std::size(kButtons))]); break;
-            case 1: Key("aAzZnb3v"[Pick(8)]); break;
-            case 2: ClickCell(Pick(7), Pick(6)); break;
-            case 3: Trigger(kItems[Pick(std::size(kItems))]); break;
-            default: ClickButton("btnCancel"); break;
+            case 0:
+                ClickButton(kButtons[Pick(std::size(kButtons))]);
+                break;
+            case 1:
+                Key("aAzZnb3v"[Pick(8)]);
+                break;
+            case 2:
+                ClickCell(Pick(7), Pick(6));
+                break;
+            case 3:
+                Trigger(kItems[Pick(std::size(kItems))]);
+                break;
+            default:
+                ClickButton("btnCancel");
+                break;
         }
     }
 
     // One event from the user between computations; returns its description.
     std::string TopLevelEvent() {
-        static constexpr const char* kButtons[] = {"btnNew",  "btnBack",   "btnZieh", "btnCancel",
-                                                   "btnSpSp", "btnForceMove", "btnSWe", "btnAllWins"};
+        static constexpr const char* kButtons[] = {"btnNew",    "btnBack",   "btnZieh",
+                                                   "btnCancel", "btnSpSp",   "btnForceMove",
+                                                   "btnSWe",    "btnAllWins"};
         static constexpr const char* kModes[] = {"miSpRe", "miReSp", "miSpSp", "miReRe"};
-        static constexpr const char* kItems[] = {"miNew",  "mi3new",      "miBack",  "miZiehen",
-                                                 "miBook", "miDelHash",   "miWin",   "miLose",
-                                                 "miTheoretic", "miHash16", "miHash17",
-                                                 "miRedo"};
+        static constexpr const char* kItems[] = {"miNew",       "mi3new",    "miBack",   "miZiehen",
+                                                 "miBook",      "miDelHash", "miWin",    "miLose",
+                                                 "miTheoretic", "miHash16",  "miHash17", "miRedo"};
         const int kind = Pick(100);
         if (kind < 30) {
             const int c = Pick(7), r = Pick(6);
@@ -89,7 +99,8 @@ protected:
         }
         // A file with random bytes, mostly column digits.
         QByteArray bytes;
-        for (int i = Pick(12); i > 0; --i) bytes += Pick(8) == 0 ? "09x "[Pick(4)] : static_cast<char>('0' + Pick(8));
+        for (int i = Pick(12); i > 0; --i)
+            bytes += Pick(8) == 0 ? "09x "[Pick(4)] : static_cast<char>('0' + Pick(8));
         QFile file(tempDir.path() + "/damaged.4gp");
         if (file.open(QIODevice::WriteOnly)) file.write(bytes);
         file.close();
@@ -114,8 +125,8 @@ TEST_F(RandomUseTest, BoardRecordAndKeysStayInStepWithTheMoveList) {
     int movesSeen = 0;
     for (int i = 0; i < kEvents; ++i) {
         const std::string event = TopLevelEvent();
-        ASSERT_TRUE(AgreesWithReplay(*form)) << "after event " << i << ": " << event
-                                             << ", moves " << MoveString(*form);
+        ASSERT_TRUE(AgreesWithReplay(*form))
+            << "after event " << i << ": " << event << ", moves " << MoveString(*form);
         ASSERT_FALSE(form->NewGamePending()) << "after event " << i << ": " << event;
         movesSeen += form->engine().pos.moveCount;
     }

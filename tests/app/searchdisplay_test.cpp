@@ -5,18 +5,18 @@
 #include <array>
 #include <utility>
 
+#include "app/widgets.h"
 #include "app_test_support.h"
 #include "control/displaytext.h"
 #include "engine/state.h"
-#include "app/widgets.h"
 
 namespace trevalk::testing {
 namespace {
 
 using SearchDisplayTest = WindowTest;
 
-constexpr const char* kLabelFields[7] = {"pnlZug1",   "pnlTiefe1",       "pnlWert1", "pnlNodes1",
-                                         "pnlTime1",  "pnlNodesPerSec1", "pnlHash1"};
+constexpr const char* kLabelFields[7] = {"pnlZug1",  "pnlTiefe1",       "pnlWert1", "pnlNodes1",
+                                         "pnlTime1", "pnlNodesPerSec1", "pnlHash1"};
 constexpr const char* kValueFields[7] = {"pnlZug2",  "pnlTiefe2",       "pnlWert2", "pnlNodes2",
                                          "pnlTime2", "pnlNodesPerSec2", "pnlHash2"};
 
@@ -30,21 +30,45 @@ TEST_F(SearchDisplayTest, ReportsAreWordedRowByRowForEachStage) {
         QString variation;  // "" where the report leaves the line alone
     };
     const Case cases[] = {
-        {Stage::Deepening, 4,
-         {{{" Zug", "5"}, {" Tiefe", "9.4/14"}, {" Wert", "-12"}, {" kKn", "1234"},
-           {" Zeit", "2,5 s "}, {" kKn/s ", " 493"}, {" Hash", "45%"}}},
+        {Stage::Deepening,
+         4,
+         {{{" Zug", "5"},
+           {" Tiefe", "9.4/14"},
+           {" Wert", "-12"},
+           {" kKn", "1234"},
+           {" Zeit", "2,5 s "},
+           {" kKn/s ", " 493"},
+           {" Hash", "45%"}}},
          " HV: 4 3 5 "},
-        {Stage::MoveChosen, 4,
-         {{{" Zug  ", " 5"}, {" Tiefe", "9.4/14"}, {" Wert", "-12"}, {" kKn", "1234"},
-           {" Zeit", "2,5 s "}, {" kKn/s ", " 493"}, {" Hash", "45%"}}},
+        {Stage::MoveChosen,
+         4,
+         {{{" Zug  ", " 5"},
+           {" Tiefe", "9.4/14"},
+           {" Wert", "-12"},
+           {" kKn", "1234"},
+           {" Zeit", "2,5 s "},
+           {" kKn/s ", " 493"},
+           {" Hash", "45%"}}},
          " HV: 4 3 5 "},
-        {Stage::QuickSearch, -1,
-         {{{" Zug  ", " 5"}, {" Tiefe", "9/14"}, {" Wert", " -12"}, {" kKn", "1234"},
-           {" Zeit", "2,5 s "}, {" kKn/s ", " 493"}, {" Hash", "45%"}}},
+        {Stage::QuickSearch,
+         -1,
+         {{{" Zug  ", " 5"},
+           {" Tiefe", "9/14"},
+           {" Wert", " -12"},
+           {" kKn", "1234"},
+           {" Zeit", "2,5 s "},
+           {" kKn/s ", " 493"},
+           {" Hash", "45%"}}},
          ""},
-        {Stage::Proven, -1,
-         {{{" Zug", "5"}, {" Tiefe", "9/14"}, {" Wert", "-12"}, {" kKn", "1234"},
-           {" Zeit", "2,5 s "}, {" kKn/s ", " 493"}, {" Hash", "45%"}}},
+        {Stage::Proven,
+         -1,
+         {{{" Zug", "5"},
+           {" Tiefe", "9/14"},
+           {" Wert", "-12"},
+           {" kKn", "1234"},
+           {" Zeit", "2,5 s "},
+           {" kKn/s ", " 493"},
+           {" Hash", "45%"}}},
          ""},
     };
     for (const Case& c : cases) {
@@ -117,10 +141,11 @@ TEST(FormatElapsedTest, SecondsMinutesAndHours) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0,0 s "},          {99, "0,0 s "},           {100, "0,1 s "},
-        {59999, "59,9 s "},     {60000, "1:00 min "},      {61500, "1:01 min "},
-        {3599999, "59:59 min "}, {3600000, "1:00 h "},     {3660000, "1:01 h "},
-        {4294967295u, "1193:02 h "},
+        {0, "0,0 s "},           {99, "0,0 s "},
+        {100, "0,1 s "},         {59999, "59,9 s "},
+        {60000, "1:00 min "},    {61500, "1:01 min "},
+        {3599999, "59:59 min "}, {3600000, "1:00 h "},
+        {3660000, "1:01 h "},    {4294967295u, "1193:02 h "},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatElapsed(c.ms), c.text) << c.ms;
 }

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/widgets.h"
 #include "app_test_support.h"
 #include "control/game.h"
 #include "engine/hashtable.h"
-#include "settings/messagetable.h"
 #include "engine/state.h"
-#include "app/widgets.h"
+#include "settings/messagetable.h"
 
 namespace trevalk::testing {
 namespace {

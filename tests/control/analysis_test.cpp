@@ -313,8 +313,7 @@ TEST_F(AnalysisTest, CancelledProofOfAWinEndsWithTheCancelText) {
             // The proofs have begun: the search's text is up, or already the proofs'
             // progress (shown once they have run half a second, which a loaded machine can
             // reach before the first pump).
-            const bool proving =
-                ui().status == "_lookwin" || ui().status.rfind("_proof", 0) == 0;
+            const bool proving = ui().status == "_lookwin" || ui().status.rfind("_proof", 0) == 0;
             if (proving && pumpsBefore < 0) pumpsBefore = ui().pumpCalls;
             if (pumpsBefore >= 0 && ui().pumpCalls >= pumpsBefore + 3) flags.abortSearch = true;
         };

@@ -118,8 +118,8 @@ TEST_P(CrossCheckTest, VerdictsMatchTheSolver) {
             return column >= 1 && column <= 7 && t.scores[column - 1] > 0;
         };
         const std::string& status = ui().status;
-        const bool announced = status.size() == 9 && status.rfind("_winwith", 0) == 0 &&
-                               wins(status[8] - '0');
+        const bool announced =
+            status.size() == 9 && status.rfind("_winwith", 0) == 0 && wins(status[8] - '0');
         if (win.found != (t.best > 0) || (win.found && !(wins(win.column) && announced)))
             winFaults.push_back(samples[i].moves + ": found " + std::to_string(win.found) +
                                 " column " + std::to_string(win.column) + " status \"" +
@@ -133,9 +133,11 @@ TEST_P(CrossCheckTest, VerdictsMatchTheSolver) {
                                  ", exact score " + std::to_string(truths[i].best));
     }
     EXPECT_TRUE(rateFaults.empty()) << "RateAllMoves wrong in " << rateFaults.size() << " of "
-                                    << samples.size() << " positions:\n" << Joined(rateFaults);
+                                    << samples.size() << " positions:\n"
+                                    << Joined(rateFaults);
     EXPECT_TRUE(exactFaults.empty()) << "exact scores wrong in " << exactFaults.size() << " of "
-                                     << samples.size() << " positions:\n" << Joined(exactFaults);
+                                     << samples.size() << " positions:\n"
+                                     << Joined(exactFaults);
     EXPECT_TRUE(winFaults.empty()) << "LookForWinOrLoss (win) wrong in " << winFaults.size()
                                    << " of " << samples.size() << " positions:\n"
                                    << Joined(winFaults);

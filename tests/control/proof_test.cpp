@@ -140,10 +140,9 @@ TEST(ProverDatabase, FollowsEveryReloadOfTheBooks) {
     BookData book;
     const auto load = [&](uint32_t tag) {
         const uint32_t key = eight.lockKey ^ tag;
-        const unsigned char bytes[4] = {static_cast<unsigned char>(key),
-                                        static_cast<unsigned char>(key >> 8),
-                                        static_cast<unsigned char>(key >> 16),
-                                        static_cast<unsigned char>(key >> 24)};
+        const unsigned char bytes[4] = {
+            static_cast<unsigned char>(key), static_cast<unsigned char>(key >> 8),
+            static_cast<unsigned char>(key >> 16), static_cast<unsigned char>(key >> 24)};
         ASSERT_TRUE(LoadDatabaseBytes(book, bytes, sizeof bytes).loaded);
     };
     // The score of column 1 for the side to move after "1234567", nothing when the

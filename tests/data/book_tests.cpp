@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "control/bookfiles.h"
 #include "engine/board.h"
 #include "engine/book.h"
 #include "engine/engine.h"
-#include "control/bookfiles.h"
 #include "solver/database_key.h"
 #include "solver/solver.h"
 
@@ -45,7 +45,7 @@ std::vector<std::string> WalkBook(Engine& engine, std::set<std::pair<uint32_t, u
 }
 
 class ShippedBook : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { result_ = LoadBookFile(engine.bookData, TREVALK_BOOK_SBK); }
     Engine engine;
     BookLoadResult result_;

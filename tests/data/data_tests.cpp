@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "control/bookfiles.h"
 #include "engine/board.h"
 #include "engine/book.h"
-#include "control/bookfiles.h"
 #include "engine/engine.h"
 
 namespace trevalk {
@@ -62,7 +62,7 @@ void SetUpPosition(Engine& engine, const DataLine& line, bool mirrored) {
 }
 
 class ShippedDatabase : public ::testing::Test {
-protected:
+  protected:
     // The file is read once; every test's fresh engine gets a copy of the table.
     static void SetUpTestSuite() {
         loadResult = LoadDatabaseFile(loaded, TREVALK_BOOK_4BK);

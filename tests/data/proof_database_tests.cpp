@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "solver/database_key.h"
 #include "control/proof.h"
+#include "solver/database_key.h"
 #include "solver/solver.h"
 
 namespace trevalk {
@@ -54,7 +54,7 @@ bool ProofFileThere() {
 }
 
 class ProofDatabase : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!ProofFileThere()) GTEST_SKIP() << "data/proof.4bk has not been built";
         bookWords_ = Words(TREVALK_BOOK_4BK);

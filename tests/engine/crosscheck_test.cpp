@@ -14,7 +14,7 @@ namespace {
 
 // A small, independent model of the game: cells[column][height], height 0 at the bottom.
 class Solver {
-public:
+  public:
     explicit Solver(const std::string& moves) {
         for (const char m : moves) Play(m - '1');
     }
@@ -109,7 +109,7 @@ public:
         return best;
     }
 
-private:
+  private:
     void Play(int c) {
         cells_[c][height_[c]++] = ToMove();
         ++count_;
@@ -124,7 +124,9 @@ private:
     int count_ = 0;
 };
 
-int Sign(int32_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+int Sign(int32_t v) {
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
 
 class CrossCheckTest : public EngineTest {};
 

@@ -12,10 +12,10 @@
 #include "engine/board.h"
 #include "engine/book.h"
 #include "engine/engine.h"
-#include "engine_parts.h"
 #include "engine/hashtable.h"
 #include "engine/search.h"
 #include "engine/state.h"
+#include "engine_parts.h"
 
 namespace trevalk::testing {
 
@@ -88,7 +88,7 @@ inline void PrepareRoot(Engine& engine, uint32_t horizon) {
 // Every test gets a fresh engine with a small cleared table, the book switched off and
 // no book data; the noise generator starts from its fixed state.
 class EngineTest : public ::testing::Test, protected EngineParts {
-protected:
+  protected:
     EngineTest() {
         AllocateHashTable(engine, kMinHashIndex);
         settings.bookEnabled = false;

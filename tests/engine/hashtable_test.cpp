@@ -10,7 +10,7 @@ namespace trevalk::testing {
 namespace {
 
 class HashTableTest : public EngineTest {
-protected:
+  protected:
     // The quiet ten-piece position, yellow to move, evaluation off: every leaf is 0.
     void SetUpQuietRoot() {
         ASSERT_TRUE(SetupPosition(pos, kQuietMoves));
@@ -88,8 +88,12 @@ TEST_F(HashTableTest, AgeAndDepthAbove63AreStoredAs63WithoutTouchingOtherFields)
 
 // The hooks write into the log their context points to.
 using HookLog = std::vector<std::string>;
-void LogPump(void* log) { static_cast<HookLog*>(log)->emplace_back("pump"); }
-void LogStatus(void* log, const char* key) { static_cast<HookLog*>(log)->emplace_back(key); }
+void LogPump(void* log) {
+    static_cast<HookLog*>(log)->emplace_back("pump");
+}
+void LogStatus(void* log, const char* key) {
+    static_cast<HookLog*>(log)->emplace_back(key);
+}
 
 TEST_F(HashTableTest, ClearEmptiesEverySlotAndResetsTheFillCount) {
     for (uint32_t slot : {0u, 1u, 4096u, tt.hashSize - 1})
@@ -119,12 +123,12 @@ TEST_F(HashTableTest, ClearEmptiesEverySlotAndResetsTheFillCount) {
 // whole map: both must leave no entry behind, also one clear after the other.
 TEST_F(HashTableTest, ClearEmptiesFewAndManyScatteredStores) {
     const uint32_t wordSpan = 64 * kHashBlockEntries;  // slots per word of the map
-    for (const uint32_t stores : {3u, TranspositionTable::kListedWords,
-                                  TranspositionTable::kListedWords + 1, 300u}) {
+    for (const uint32_t stores :
+         {3u, TranspositionTable::kListedWords, TranspositionTable::kListedWords + 1, 300u}) {
         for (int round = 0; round < 2; ++round) {
             for (uint32_t k = 0; k < stores; ++k)
-                StoreEntry(tt, (k * wordSpan * 3 + 5) & tt.hashMask, 0x1234 + k, 1, 4, false,
-                           true, 7, 55);
+                StoreEntry(tt, (k * wordSpan * 3 + 5) & tt.hashMask, 0x1234 + k, 1, 4, false, true,
+                           7, 55);
             ClearHashTable(engine, false);
             ASSERT_EQ(CountUsedSlots(tt), 0u) << stores << " stores, round " << round;
         }
@@ -180,9 +184,7 @@ TEST_F(HashTableTest, TestMemoryLowersTheExponentUntilTheTableFits) {
 }
 
 TEST_F(HashTableTest, AllocateHashTableClampsTheExponent) {
-    const struct {
-        int32_t request, expected;
-    } cases[] = {{10, 16}, {15, 16}, {17, 17}, {27, 26}};
+    const struct { int32_t request, expected; } cases[] = {{10, 16}, {15, 16}, {17, 17}, {27, 26}};
     for (const auto& c : cases) {
         const int32_t got = AllocateHashTable(engine, c.request);
         EXPECT_EQ(got, c.expected) << "request " << c.request;

@@ -1,5 +1,7 @@
 // The INI rules: names without case, trimmed and quoted values, the
 // length limit, the code page, and writes that keep every other line.
+#include "settings/inifile.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/inifile.h"
 #include "settings_test_support.h"
 
 namespace trevalk {
@@ -51,21 +52,35 @@ TEST(IniFileTest, NumbersAndBooleansFallBackWhenUnreadable) {
 
 TEST(IniFileTest, ReadsWindows1252AndUtf8Alike) {
     IniFile ansi, utf8;
-    ansi.LoadText("[Deutsch]\nk=Zug zur\xFC" "cknehmen \x80\n");
-    utf8.LoadText("\xEF\xBB\xBF[Deutsch]\nk=Zug zur\xC3\xBC" "cknehmen \xE2\x82\xAC\n");
-    EXPECT_EQ(ansi.ReadString("Deutsch", "k", ""), "Zug zur\xC3\xBC" "cknehmen \xE2\x82\xAC");
-    EXPECT_EQ(utf8.ReadString("Deutsch", "k", ""), "Zug zur\xC3\xBC" "cknehmen \xE2\x82\xAC");
+    ansi.LoadText(
+        "[Deutsch]\nk=Zug zur\xFC"
+        "cknehmen \x80\n");
+    utf8.LoadText(
+        "\xEF\xBB\xBF[Deutsch]\nk=Zug zur\xC3\xBC"
+        "cknehmen \xE2\x82\xAC\n");
+    EXPECT_EQ(ansi.ReadString("Deutsch", "k", ""),
+              "Zug zur\xC3\xBC"
+              "cknehmen \xE2\x82\xAC");
+    EXPECT_EQ(utf8.ReadString("Deutsch", "k", ""),
+              "Zug zur\xC3\xBC"
+              "cknehmen \xE2\x82\xAC");
 }
 
 TEST(IniFileTest, AWindows1252FileStaysSoUnlessAValueNeedsMore) {
     IniFile ini;
-    ini.LoadText("[a]\nk=zur\xFC" "ck\n");
+    ini.LoadText(
+        "[a]\nk=zur\xFC"
+        "ck\n");
     ini.WriteString("a", "n", "\xC3\xA4");  // in the code page
-    EXPECT_EQ(ini.Text(), "[a]\nk=zur\xFC" "ck\nn=\xE4\n");
+    EXPECT_EQ(ini.Text(),
+              "[a]\nk=zur\xFC"
+              "ck\nn=\xE4\n");
     ini.WriteString("a", "n", "\xCF\x89");  // not in it: the file becomes UTF-8
     IniFile back;
     back.LoadText(ini.Text());
-    EXPECT_EQ(back.ReadString("a", "k", ""), "zur\xC3\xBC" "ck");
+    EXPECT_EQ(back.ReadString("a", "k", ""),
+              "zur\xC3\xBC"
+              "ck");
     EXPECT_EQ(back.ReadString("a", "n", ""), "\xCF\x89");
 }
 
@@ -104,22 +119,53 @@ std::string Lower(std::string text) {
 // For any file content: after a set of writes the reader returns exactly the values
 // written, and every line no write touched is still there, byte for byte and in order.
 TEST(IniFileTest, WritesAreReadBackAndKeepEveryOtherLine) {
-    static const char* const kPieces[] = {
-        "[Zeit]", "[zeit ]", "[Allgemein]", "[x", "[]", "]", "Stunden=05", " stunden = 1",
-        "Selektiv=2", "SELEKTIV", "Buch=0", "=", ";Buch=1", "#Stunden=9", "\"", "\r", "\n",
-        "\r\n", "\n\r", std::string_view("\0", 1).data(), "\xEF\xBB\xBF", "\xFC", "\xC3\xBC",
-        "\xE2\x82", " ", "\t", "x"};
+    static const char* const kPieces[] = {"[Zeit]",
+                                          "[zeit ]",
+                                          "[Allgemein]",
+                                          "[x",
+                                          "[]",
+                                          "]",
+                                          "Stunden=05",
+                                          " stunden = 1",
+                                          "Selektiv=2",
+                                          "SELEKTIV",
+                                          "Buch=0",
+                                          "=",
+                                          ";Buch=1",
+                                          "#Stunden=9",
+                                          "\"",
+                                          "\r",
+                                          "\n",
+                                          "\r\n",
+                                          "\n\r",
+                                          std::string_view("\0", 1).data(),
+                                          "\xEF\xBB\xBF",
+                                          "\xFC",
+                                          "\xC3\xBC",
+                                          "\xE2\x82",
+                                          " ",
+                                          "\t",
+                                          "x"};
     static const char* const kSections[] = {"Zeit", "Allgemein", "neu"};
     static const char* const kKeys[] = {"Stunden", "Selektiv", "Buch"};
-    static const char* const kValues[] = {"07", "", "-3", "a b", ("zur\xC3\xBC" "ck"), "x=y", "[z]"};
+    static const char* const kValues[] = {"07",
+                                          "",
+                                          "-3",
+                                          "a b",
+                                          ("zur\xC3\xBC"
+                                           "ck"),
+                                          "x=y",
+                                          "[z]"};
     std::mt19937 random(12);
     for (int round = 0; round < 3000; ++round) {
         std::string bytes = random() % 4 == 0 ? "\xEF\xBB\xBF" : "";
         for (int n = random() % 24; n > 0; --n) {
             const size_t piece = random() % std::size(kPieces);
             // The NUL piece is one byte long; strlen would see none.
-            if (kPieces[piece][0] == '\0') bytes += '\0';
-            else bytes += kPieces[piece];
+            if (kPieces[piece][0] == '\0')
+                bytes += '\0';
+            else
+                bytes += kPieces[piece];
         }
         IniFile ini;
         ini.LoadText(bytes);
@@ -174,9 +220,8 @@ TEST(IniFileTest, WritesAreReadBackAndKeepEveryOtherLine) {
                     << "\"" << newLines[next] << "\" added to \"" << bytes << "\"";
                 ++next;
             }
-            ASSERT_LT(next, newLines.size())
-                << "line \"" << line << "\" lost from \"" << bytes << "\" giving \"" << after
-                << "\"";
+            ASSERT_LT(next, newLines.size()) << "line \"" << line << "\" lost from \"" << bytes
+                                             << "\" giving \"" << after << "\"";
             ++next;
         }
     }
@@ -192,8 +237,8 @@ TEST_F(TempFolderTest, SaveReplacesTheFileWholeOrNotAtAll) {
 
     // A folder that cannot be written (root may write anyway): the old file stays.
     if (::geteuid() != 0) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(
+            folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         ini.WriteString("a", "k", "changed");
         EXPECT_FALSE(ini.Save(PathOf("t.ini")));
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);

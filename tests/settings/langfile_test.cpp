@@ -1,28 +1,33 @@
 // The language file: the list of languages, the texts of one language with the loader's
 // blanks, missing parts, and the delivered lang.cfg itself.
+#include "settings/langfile.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <span>
 
 #include "settings/inifile.h"
-#include "settings/langfile.h"
 #include "settings/messagetable.h"
 
 namespace trevalk {
 namespace {
 
 class LangFileTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { ClearMessageTexts(); }
 };
 
 TEST_F(LangFileTest, LanguageListEndsAtTheFirstGapAndListsEachNameOnce) {
     IniFile ini;
     ini.LoadText(
-        "[Languages]\nlang1=Deutsch\nLANG2=Fran\xE7" "ais (Schweiz)\nlang3=Deutsch\nlang4=deutsch\n"
+        "[Languages]\nlang1=Deutsch\nLANG2=Fran\xE7"
+        "ais (Schweiz)\nlang3=Deutsch\nlang4=deutsch\n"
         "lang6=Never\n");
-    const std::vector<std::string> expected = {"Deutsch", "Fran\xC3\xA7" "ais (Schweiz)", "deutsch"};
+    const std::vector<std::string> expected = {"Deutsch",
+                                               "Fran\xC3\xA7"
+                                               "ais (Schweiz)",
+                                               "deutsch"};
     EXPECT_EQ(LanguageNames(ini), expected);
 
     IniFile none;
@@ -43,7 +48,7 @@ TEST_F(LangFileTest, TextsOfOneLanguageWithTheLoaderBlanksAndMissingKeys) {
     EXPECT_EQ(MessageText("_Hauptvariante"), " HV:");
     EXPECT_EQ(MessageText("_red"), "????");
     ASSERT_EQ(controls.size(), kControlKeys.size());
-    EXPECT_EQ(controls[0], "am Zuge");   // lblOnMoveCaption
+    EXPECT_EQ(controls[0], "am Zuge");      // lblOnMoveCaption
     EXPECT_EQ(controls[9], "Neues Spiel");  // btnNewHint
     EXPECT_EQ(controls[1], "????");
 
@@ -87,7 +92,9 @@ TEST_F(LangFileTest, DeliveredFileHasEveryKeyInBothLanguages) {
     }
     LoadLanguageTexts(ini, "Deutsch");
     EXPECT_EQ(MessageText("_newgame"), "Neues Spiel");
-    EXPECT_EQ(ini.ReadString("Deutsch", "miBackCaption", ""), "Zug &zur\xC3\xBC" "cknehmen");
+    EXPECT_EQ(ini.ReadString("Deutsch", "miBackCaption", ""),
+              "Zug &zur\xC3\xBC"
+              "cknehmen");
 }
 
 }  // namespace

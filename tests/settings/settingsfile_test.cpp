@@ -1,10 +1,11 @@
 // The settings file: defaults, the round trip, damaged files and what a write keeps.
+#include "settings/settingsfile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "settings_test_support.h"
-#include "settings/settingsfile.h"
 
 namespace trevalk {
 namespace {
@@ -100,13 +101,15 @@ TEST_F(SettingsFileTest, TurningSaveOnExitOffChangesOnlyThatKey) {
 }
 
 TEST_F(SettingsFileTest, SavingKeepsMemTestAndEveryUnknownLine) {
-    WriteFile("Trevalk.INI",
-              "; my notes\r\n[Allgemein]\r\nMemTest=0\r\nFarbe=blau\r\nbuch=1\r\n[Extra]\r\nx=1\r\n");
+    WriteFile(
+        "Trevalk.INI",
+        "; my notes\r\n[Allgemein]\r\nMemTest=0\r\nFarbe=blau\r\nbuch=1\r\n[Extra]\r\nx=1\r\n");
     StoredSettings s;
     s.book = false;
     ASSERT_TRUE(WriteSettings(PathOf("Trevalk.INI"), s));
     const std::string text = ReadFile("Trevalk.INI");
-    EXPECT_EQ(text.rfind("; my notes\r\n[Allgemein]\r\nMemTest=0\r\nFarbe=blau\r\nBuch=0\r\n", 0), 0u)
+    EXPECT_EQ(text.rfind("; my notes\r\n[Allgemein]\r\nMemTest=0\r\nFarbe=blau\r\nBuch=0\r\n", 0),
+              0u)
         << text;
     EXPECT_NE(text.find("[Extra]\r\nx=1\r\n"), std::string::npos) << text;
     EXPECT_FALSE(ReadSettings(PathOf("Trevalk.INI")).memTest);
@@ -125,15 +128,18 @@ TEST_F(SettingsFileTest, ASavedValueIsReadBackWhateverTheLineModel) {
          "Buch=1\nSaveOnExit=1\nHashIndex=0\nSelektiv=3\nSprache=Deutsch\nExakt=0\n"
          "FallendeSteine=1\nHoherKontrast=0\nSpielstaerke=0\nBewertungImmer=0\n"},
         {"[Allgemein]\nMemTest=0\rSelektiv=2\rBuch=0\n",  // lone CR line ends are kept
-         "[Allgemein]\nMemTest=0\rSelektiv=3\rBuch=0\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt=0\n"
+         "[Allgemein]\nMemTest=0\rSelektiv=3\rBuch=0\nSaveOnExit=1\nHashIndex=0\nSprache="
+         "Deutsch\nExakt=0\n"
          "FallendeSteine=1\nHoherKontrast=0\nSpielstaerke=0\nBewertungImmer=0\n"
          "[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n"},
         {"[Allgemein]\n\0\nSelektiv=2\n"s,  // a NUL byte is part of its line
-         "[Allgemein]\n\0\nSelektiv=3\nBuch=1\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt=0\n"
+         "[Allgemein]\n\0\nSelektiv=3\nBuch=1\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt="
+         "0\n"
          "FallendeSteine=1\nHoherKontrast=0\nSpielstaerke=0\nBewertungImmer=0\n"
          "[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n"s},
         {"[Allgemein]\n[x\nSelektiv=2",  // "[" without "]" starts no section
-         "[Allgemein]\n[x\nSelektiv=3\nBuch=1\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt=0\n"
+         "[Allgemein]\n[x\nSelektiv=3\nBuch=1\nSaveOnExit=1\nHashIndex=0\nSprache=Deutsch\nExakt="
+         "0\n"
          "FallendeSteine=1\nHoherKontrast=0\nSpielstaerke=0\nBewertungImmer=0\n"
          "[Zeit]\nStunden=07\nMinuten=00\nSekunden=10\nunendlich=0\n"},
     };
@@ -160,8 +166,8 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("dir.INI")));
     // A folder that cannot be written.
     if (::geteuid() != 0) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(
+            folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(WriteSettings(PathOf("Trevalk.INI"), StoredSettings{}));
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         EXPECT_EQ(ReadFile("Trevalk.INI"), "[Zeit]\nStunden=05\n");

@@ -1,15 +1,16 @@
 // The time fields' validation: carry, borrow, the minimum, texts that are no numbers.
+#include "settings/timeentry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "settings/timeentry.h"
 
 namespace trevalk {
 namespace {
 
 std::string Shown(const TimeEntry& e) {
-    return e.Text(TimeEntry::Hour) + ":" + e.Text(TimeEntry::Minute) + ":" + e.Text(TimeEntry::Second);
+    return e.Text(TimeEntry::Hour) + ":" + e.Text(TimeEntry::Minute) + ":" +
+           e.Text(TimeEntry::Second);
 }
 
 TimeEntry At(const std::string& h, const std::string& m, const std::string& s) {
@@ -39,21 +40,21 @@ struct TypedCase {
 
 TEST(TimeEntryTest, TypedTextsAreClampedCarriedAndBorrowed) {
     const TypedCase cases[] = {
-        {{"00", "00", "10"}, TimeEntry::Second, "75", "00:01:15", 7500},       // carry after 2 digits
-        {{"00", "59", "10"}, TimeEntry::Second, "60", "01:00:0", 360000},      // carry on into hours
+        {{"00", "00", "10"}, TimeEntry::Second, "75", "00:01:15", 7500},   // carry after 2 digits
+        {{"00", "59", "10"}, TimeEntry::Second, "60", "01:00:0", 360000},  // carry on into hours
         {{"99", "00", "00"}, TimeEntry::Minute, "99", "99:39:00", 35874000},
-        {{"99", "59", "59"}, TimeEntry::Second, "60", "99:00:0", 35640000},    // hours stay 99
-        {{"00", "00", "00"}, TimeEntry::Hour, "-1", "00:00:00", 20},           // minimum 0.2 s
+        {{"99", "59", "59"}, TimeEntry::Second, "60", "99:00:0", 35640000},  // hours stay 99
+        {{"00", "00", "00"}, TimeEntry::Hour, "-1", "00:00:00", 20},         // minimum 0.2 s
         {{"05", "00", "00"}, TimeEntry::Minute, "-1", "04:59:00", 4 * 360000 + 59 * 6000},
         {{"00", "00", "00"}, TimeEntry::Minute, "-1", "00:59:00", 59 * 6000},  // nothing to borrow
         {{"01", "00", "00"}, TimeEntry::Second, "-1", "00:59:59", 59 * 6000 + 5900},
         {{"00", "00", "00"}, TimeEntry::Second, "-1", "00:00:59", 5900},
-        {{"00", "00", "10"}, TimeEntry::Second, "", "00:00:0", 20},            // emptied field
-        {{"00", "02", "10"}, TimeEntry::Minute, "x7", "00:00:10", 1000},       // no number: 00
+        {{"00", "00", "10"}, TimeEntry::Second, "", "00:00:0", 20},       // emptied field
+        {{"00", "02", "10"}, TimeEntry::Minute, "x7", "00:00:10", 1000},  // no number: 00
         {{"00", "00", "10"}, TimeEntry::Hour, "1 ", "00:00:10", 1000},
-        {{"00", "00", "00"}, TimeEntry::Second, "007", "00:00:7", 700},        // too long for the edit
+        {{"00", "00", "00"}, TimeEntry::Second, "007", "00:00:7", 700},  // too long for the edit
         {{"00", "00", "00"}, TimeEntry::Minute, "130", "01:10:00", 360000 + 60000},
-        {{"01", "00", "10"}, TimeEntry::Hour, "-0", "00:00:10", 1000},         // no minus zero
+        {{"01", "00", "10"}, TimeEntry::Hour, "-0", "00:00:10", 1000},  // no minus zero
         {{"00", "05", "10"}, TimeEntry::Minute, "-0", "00:00:10", 1000},
         {{"00", "00", "10"}, TimeEntry::Second, "-00", "00:00:00", 20},
     };

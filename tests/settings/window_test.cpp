@@ -12,22 +12,24 @@
 #include <QTextBrowser>
 
 #include "app/aboutbox.h"
+#include "app/helpwindow.h"
+#include "app/widgets.h"
 #include "app_test_support.h"
 #include "engine/hashtable.h"
-#include "app/helpwindow.h"
-#include "settings/messagetable.h"
 #include "engine/state.h"
-#include "app/widgets.h"
+#include "settings/messagetable.h"
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
 QT_END_NAMESPACE
 
 namespace trevalk::testing {
 namespace {
 
 class SettingsWindowTest : public WindowTest {
-protected:
+  protected:
     QString IniPath() const { return tempDir.path() + "/Trevalk.INI"; }
     // Ends the running window first: it would save its own settings over the file.
     void WriteIni(const QByteArray& text) {
@@ -41,7 +43,9 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QString Field(const char* name) const { return form->findChild<QLineEdit*>(name)->text(); }
-    QString Clock() const { return Field("edtHour") + ":" + Field("edtMin") + ":" + Field("edtSec"); }
+    QString Clock() const {
+        return Field("edtHour") + ":" + Field("edtMin") + ":" + Field("edtSec");
+    }
     QStringList Languages() const {
         QStringList names;
         for (QAction* item : form->findChild<QMenu*>("miLang")->actions())
@@ -90,8 +94,9 @@ TEST_F(SettingsWindowTest, WithoutASettingsFileTheDefaultsApply) {
 }
 
 TEST_F(SettingsWindowTest, StoredSettingsAreAppliedAndSurviveARestart) {
-    WriteIni("[Zeit]\nSekunden=75\nunendlich=1\n[Allgemein]\nHashIndex=17\nBuch=0\n"
-             "SaveOnExit=1\nMemTest=0\nSprache=English\nSelektiv=12\nFarbe=blau\n");
+    WriteIni(
+        "[Zeit]\nSekunden=75\nunendlich=1\n[Allgemein]\nHashIndex=17\nBuch=0\n"
+        "SaveOnExit=1\nMemTest=0\nSprache=English\nSelektiv=12\nFarbe=blau\n");
     MakeWindow();
     EXPECT_EQ(Clock(), "00:01:15");  // the validation runs on the loaded texts
     EXPECT_TRUE(form->findChild<QCheckBox*>("chkNoTime")->isChecked());
@@ -161,8 +166,9 @@ TEST_F(SettingsWindowTest, SaveOnExitDecidesWhetherLeavingWrites) {
 }
 
 TEST_F(SettingsWindowTest, DamagedSettingsFileGivesDefaultsAndLosesNothing) {
-    WriteIni("[Zeit]\nStunden=ab\nMinuten=\"\"\nSekunden=-\n[Allgemein]\nHashIndex=3\n"
-             "Buch=vielleicht\nSelektiv=drei\nSprache=\n\x01\xFF garbage line\n");
+    WriteIni(
+        "[Zeit]\nStunden=ab\nMinuten=\"\"\nSekunden=-\n[Allgemein]\nHashIndex=3\n"
+        "Buch=vielleicht\nSelektiv=drei\nSprache=\n\x01\xFF garbage line\n");
     MakeWindow();
     EXPECT_EQ(Clock(), "00:0:00");  // "" is an emptied field: "0", padded when left
     EXPECT_EQ(form->Time().TimePerMove(), 20u);
@@ -217,17 +223,21 @@ TEST_F(SettingsWindowTest, LanguageFileEdgeCases) {
     // Two names read the same section (names without case), one is listed twice, one is
     // no identifier, and the list ends at its gap.
     const QByteArray langCfg =
-        "[languages]\nlang1=deutsch\nlang2=Deutsch\nlang3=deutsch\nlang4=Fran\xE7" "ais & Co\n"
+        "[languages]\nlang1=deutsch\nlang2=Deutsch\nlang3=deutsch\nlang4=Fran\xE7"
+        "ais & Co\n"
         "lang6=Never\n[Deutsch]\n_newgame=Neues Spiel\nmiFileCaption=&Datei\n";
     MakeWindow(FolderWithLanguages(langCfg));
-    EXPECT_EQ(Languages(), QStringList({"deutsch", "Deutsch*", QString::fromUtf8("Français && Co")}));
+    EXPECT_EQ(Languages(),
+              QStringList({"deutsch", "Deutsch*", QString::fromUtf8("Français && Co")}));
     EXPECT_EQ(form->Item("miFile")->text(), "&Datei");
     EXPECT_EQ(form->Item("miNew")->text(), "????");
     LanguageItem("deutsch")->trigger();
     EXPECT_EQ(form->Item("miFile")->text(), "&Datei");  // same section
     EXPECT_FALSE(ItemEnabled("miHelp"));                // but not exactly "Deutsch"
     LanguageItem(QString::fromUtf8("Français & Co"))->trigger();
-    EXPECT_EQ(form->languageName, "Fran\xC3\xA7" "ais & Co");
+    EXPECT_EQ(form->languageName,
+              "Fran\xC3\xA7"
+              "ais & Co");
     EXPECT_EQ(form->Item("miFile")->text(), "????");
 
     // Without lang.cfg: "????" everywhere, no language items, help still on.

@@ -117,8 +117,7 @@ struct SetLine {
 };
 
 std::vector<SetLine> ReadSample(const SetSample& sample) {
-    const std::filesystem::path path =
-        std::filesystem::path(TREVALK_POSITIONS_DIR) / sample.file;
+    const std::filesystem::path path = std::filesystem::path(TREVALK_POSITIONS_DIR) / sample.file;
     std::ifstream in(path);
     EXPECT_TRUE(in) << "cannot open " << path;
     std::vector<SetLine> all;

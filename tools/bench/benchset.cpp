@@ -45,7 +45,9 @@ constexpr BenchPosition kPositions[] = {
 
 }  // namespace
 
-std::span<const BenchPosition> BenchPositions() { return kPositions; }
+std::span<const BenchPosition> BenchPositions() {
+    return kPositions;
+}
 
 double ThreadCpuSeconds() {
     timespec t{};

@@ -22,7 +22,7 @@ std::span<const BenchPosition> BenchPositions();
 struct BenchRun {
     int32_t value = 0;
     uint64_t nodes = 0;
-    double cpuSeconds = 0;   // processor time of the calling thread
+    double cpuSeconds = 0;  // processor time of the calling thread
     double wallSeconds = 0;
 };
 

@@ -19,7 +19,9 @@
 namespace {
 
 // The pump of --pump: does nothing, but is reached through the hook like a real one.
-[[gnu::noinline]] void IdlePump(void*) { asm volatile(""); }
+[[gnu::noinline]] void IdlePump(void*) {
+    asm volatile("");
+}
 
 }  // namespace
 
@@ -53,9 +55,8 @@ int main(int argc, char** argv) {
         }
         totalNodes += run.nodes;
         totalSeconds += run.cpuSeconds;
-        std::printf("%-44s %3u %6d %12llu %9.1f\n", bp.moves[0] ? bp.moves : "(empty)",
-                    bp.horizon, run.value, static_cast<unsigned long long>(run.nodes),
-                    run.cpuSeconds * 1000.0);
+        std::printf("%-44s %3u %6d %12llu %9.1f\n", bp.moves[0] ? bp.moves : "(empty)", bp.horizon,
+                    run.value, static_cast<unsigned long long>(run.nodes), run.cpuSeconds * 1000.0);
     }
     const uint64_t nps = totalSeconds > 0 ? static_cast<uint64_t>(totalNodes / totalSeconds) : 0;
     std::printf("TOTAL NODES %llu NPS %llu\n", static_cast<unsigned long long>(totalNodes),

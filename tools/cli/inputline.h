@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/engine.h"
 #include "control/game.h"
+#include "engine/engine.h"
 
 namespace trevalk {
 

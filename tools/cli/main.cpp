@@ -7,16 +7,16 @@
 #include <string>
 
 #include "control/analysis.h"
-#include "engine/board.h"
 #include "control/bookfiles.h"
 #include "control/computermove.h"
 #include "control/filelocations.h"
 #include "control/game.h"
 #include "control/levels.h"
+#include "control/plainui.h"
+#include "engine/board.h"
 #include "engine/hashtable.h"
 #include "inputline.h"
 #include "match.h"
-#include "control/plainui.h"
 #include "settings/inifile.h"
 
 namespace {
@@ -235,8 +235,7 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
     }
     if (engineAtOwnLevel) options.match.opponentLevel = options.match.limits.level;
     if (options.command != "rate" && options.command != "solve" && options.command != "move" &&
-        options.command != "playout" && options.command != "match" &&
-        options.command != "levels") {
+        options.command != "playout" && options.command != "match" && options.command != "levels") {
         error = options.command.empty() ? "no command given" : "unknown command " + options.command;
         return false;
     }

@@ -23,10 +23,10 @@ struct MatchOptions {
     bool computerYellow = true;     // the computer's colour in the first game
     bool alternateColours = false;  // the colours change sides game by game
     uint32_t seed = 1;
-    std::string databasePath;   // book.4bk for the perfect opponent's first moves
-    std::string dataFolder;     // the book files of an engine opponent
-    int hashExponent = 21;      // the transposition table of an engine opponent
-    MoveLimits limits;          // the computer's time per move and level
+    std::string databasePath;  // book.4bk for the perfect opponent's first moves
+    std::string dataFolder;    // the book files of an engine opponent
+    int hashExponent = 21;     // the transposition table of an engine opponent
+    MoveLimits limits;         // the computer's time per move and level
     OpponentKind opponent = OpponentKind::Perfect;
     int opponentLevel = kFullStrengthLevel;  // an engine opponent's level
     bool logMoveTimes = false;  // a line on standard error per computer move (see --log-times)

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "control/bookfiles.h"
 #include "engine/board.h"
 #include "engine/book.h"
-#include "control/bookfiles.h"
-#include "forced.h"
 #include "engine/keys.h"
+#include "forced.h"
 #include "positions.h"
 #include "seed_check.h"
 

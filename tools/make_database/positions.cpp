@@ -72,10 +72,14 @@ std::string ParseUciLine(std::string_view text, DatabaseLine& line) {
         }
     }
     const std::string_view result = fields[42];
-    if (result == "win") line.result = kWin;
-    else if (result == "loss") line.result = kLoss;
-    else if (result == "draw") line.result = kDraw;
-    else return "bad result '" + std::string(result) + "'";
+    if (result == "win")
+        line.result = kWin;
+    else if (result == "loss")
+        line.result = kLoss;
+    else if (result == "draw")
+        line.result = kDraw;
+    else
+        return "bad result '" + std::string(result) + "'";
     if (std::popcount(pieces.yellow) != 4 || std::popcount(pieces.red) != 4)
         return "not four pieces of each colour";
     if (HasFour(pieces.yellow) || HasFour(pieces.red)) return "four in a row on the board";
@@ -149,8 +153,7 @@ uint64_t CanonicalCode(const Pieces& pieces) {
     return std::min(Code(pieces), Code(Mirror(pieces)));
 }
 
-bool ReadUciFile(const std::string& path, std::vector<DatabaseLine>& lines,
-                 std::string& error) {
+bool ReadUciFile(const std::string& path, std::vector<DatabaseLine>& lines, std::string& error) {
     lines.clear();
     std::ifstream in(path);
     if (!in) {

@@ -58,8 +58,7 @@ uint64_t CanonicalCode(const Pieces& pieces);
 // with x, o or b, then win, loss or draw for x). Every line must hold a legal position
 // with four pieces of each colour and no four in a row. On failure returns false with
 // a message naming the line.
-bool ReadUciFile(const std::string& path, std::vector<DatabaseLine>& lines,
-                 std::string& error);
+bool ReadUciFile(const std::string& path, std::vector<DatabaseLine>& lines, std::string& error);
 
 // Canonical codes (sorted) of every position with four pieces of each colour that legal
 // play reaches without either side completing four.

@@ -42,7 +42,7 @@ PositionKeys KeysOf(const Pieces& pieces, const KeyTables& tables) {
         while (bits != 0) {
             const int square = std::countr_zero(bits);
             bits &= bits - 1;
-            const int column = square / 7;            // 0-based, from the left
+            const int column = square / 7;              // 0-based, from the left
             const int row = kBoardHeight - square % 7;  // the engine's row: 1 top .. 6 bottom
             keys.lock ^= tables.lockRandom[colourIndex][column][row - 1];
             keys.mirror ^= tables.lockRandom[colourIndex][kBoardColumns - 1 - column][row - 1];

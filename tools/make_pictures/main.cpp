@@ -56,8 +56,8 @@ void DrawDisc(QPainter& p, const QRectF& r, const DiscColours& c) {
     p.setPen(QPen(c.rim, r.width() > 30 ? 1.2 : 0.8));
     p.setBrush(body);
     p.drawEllipse(r);
-    const QRectF inner = r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2,
-                                    -r.height() * 0.2);
+    const QRectF inner =
+        r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2);
     QColor ring = c.dark;
     ring.setAlpha(110);
     p.setPen(QPen(ring, r.width() > 30 ? 1.5 : 0.9));
@@ -347,9 +347,9 @@ int main(int argc, char** argv) {
     QString folder = QString::fromLocal8Bit(argv[1]);
     if (!folder.endsWith('/')) folder += '/';
     const std::pair<const char*, void (*)(QPainter&)> buttons[] = {
-        {"btnNew", DrawNew},       {"btnLoad", DrawLoad},     {"btnSave", DrawSave},
-        {"btnBack", DrawBack},     {"btnZieh", DrawStart},    {"btnCancel", DrawCancel},
-        {"btnSWe", DrawRateAll},   {"btnAllWins", DrawAllWins}, {"btnHelp", DrawHelp},
+        {"btnNew", DrawNew},     {"btnLoad", DrawLoad},       {"btnSave", DrawSave},
+        {"btnBack", DrawBack},   {"btnZieh", DrawStart},      {"btnCancel", DrawCancel},
+        {"btnSWe", DrawRateAll}, {"btnAllWins", DrawAllWins}, {"btnHelp", DrawHelp},
         {"btnExit", DrawExit}};
     bool ok = true;
     for (const int scale : {1, 2}) {
