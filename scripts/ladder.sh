@@ -1,12 +1,16 @@
 #!/bin/sh
 # The ladder of the computer's strength levels: GAMES games (default 40, colours
-# alternating) of every level against the level below it, and of the lowest level
-# against the blocker (an immediate win, else a block, else a random column). Prints one
-# row per pair, from the higher level's side: wins, draws, losses and the score
-# (wins plus half the draws, in per cent). The full strength plays at SECONDS per move
-# (default 0.05); the lower levels search to their fixed depths and ignore the time.
+# alternating) of every level against the level below it, of the lowest level against
+# the blocker (an immediate win, else a block, else a random column), and of every level
+# against the centre blocker (an immediate win, else a block, else the free column
+# nearest the centre: the simple player a beginner is). Prints one row per pair, from
+# the (higher) level's side: wins, draws, losses and the score (wins plus half the
+# draws, in per cent). The full strength plays at SECONDS per move (default 0.05); the
+# lower levels search to their fixed depths and ignore the time.
 # A measurement, not a test: each level should score at least 65% against the one below
-# it, and the lowest level should lose most of its games to the blocker.
+# it, the lowest level should lose most of its games to the blocker, the scores against
+# the centre blocker should rise with the level, and the two highest levels should win
+# at least 90% of their games against it.
 # Usage: scripts/ladder.sh [CLI] [GAMES] [SECONDS] [SEED]
 #   CLI defaults to build/bin/trevalk-cli (build it first).
 set -eu
@@ -37,6 +41,11 @@ while [ "$low" -lt "$levels" ]; do
     high=$((low + 1))
     row "level $high - level $low" --level "$high" --opponent "level:$low"
     low=$high
+done
+level=1
+while [ "$level" -le "$levels" ]; do
+    row "level $level - centre" --level "$level" --opponent centre
+    level=$((level + 1))
 done
 echo "($games games a pair, colours alternating, ${seconds} s per move at full strength," \
     "seed $seed, $(( $(date +%s) - start )) s)"

@@ -62,6 +62,34 @@ TEST(BlockerTest, OtherwiseARandomFreeColumn) {
               (std::set<int>{2, 3, 4, 5, 6, 7}));
 }
 
+// The centre blocker wins and blocks as the blocker does; otherwise it plays the free
+// column nearest the centre, either of two at the same distance.
+TEST(BlockerTest, CentreBlockerPrefersTheCentre) {
+    const struct {
+        const char* name;
+        const char* moves;
+        std::set<int> columns;
+    } cases[] = {
+        {"EmptyBoard", "", {4}},
+        {"OnTheCentre", "44", {4}},
+        {"WinAtTheEdge", "717171", {7}},
+        {"WinBeforeBlock", "121212", {1}},
+        {"BlockAtTheEdge", "71717", {7}},
+        {"CentreFull", "444444", {3, 5}},
+        {"CentreAndLeftFull", "444444333333", {5}},
+    };
+    MatchOptions options;
+    options.opponent = OpponentKind::CentreBlocker;
+    for (const auto& tc : cases) {
+        std::set<int> chosen;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            options.seed = seed;
+            chosen.insert(MakeOpponent(options, EngineSettings{}, nullptr)->ChooseMove(tc.moves));
+        }
+        EXPECT_EQ(chosen, tc.columns) << tc.name;
+    }
+}
+
 // Records the positions it is asked about and plays the leftmost free column.
 class RecordingOpponent : public Opponent {
   public:

@@ -15,6 +15,7 @@ set(id io.github.trevalk.Trevalk)
 foreach(file bin/Trevalk bin/trevalk-cli bin/trevalk-solver
              share/trevalk/lang.cfg share/trevalk/book.4bk share/trevalk/book.sbk
              share/trevalk/Trevalk.hlp share/trevalk/Trevalk-English.hlp share/trevalk/README.md share/trevalk/Red.bmp
+             share/trevalk/Trevalk-Info.html share/trevalk/Trevalk-Info-English.html
              share/trevalk/Red@2x.bmp share/trevalk/btnNew@2x.png
              share/applications/${id}.desktop share/metainfo/${id}.metainfo.xml
              share/mime/packages/${id}.xml

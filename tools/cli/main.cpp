@@ -72,8 +72,9 @@ Options:
                         first eight moves among those of best win/draw/loss value taken
                         from the eight-piece database), blocker (an immediate win, else
                         a block of the computer's immediate win, else a random legal
-                        column), engine (a second engine at the computer's level) or
-                        level:N (a second engine at level N)
+                        column), centre (the same, but the free column nearest the
+                        centre instead of a random one), engine (a second engine at the
+                        computer's level) or level:N (a second engine at level N)
   --seed N              move, playout and match: the random choices of the opponent
                         and of the levels (default 1)
   --threads N           rate, solve and the root proofs: proof threads, 0 for one
@@ -195,11 +196,13 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
                 options.match.opponent = OpponentKind::Perfect;
             } else if (v == "blocker") {
                 options.match.opponent = OpponentKind::Blocker;
+            } else if (v == "centre") {
+                options.match.opponent = OpponentKind::CentreBlocker;
             } else if (v == "engine") {
                 engineAtOwnLevel = true;
             } else if (v.rfind("level:", 0) != 0 ||
                        !ParseInt(v.substr(6), 1, kLevelCount, options.match.opponentLevel)) {
-                error = "--opponent takes perfect, blocker, engine or level:1 to level:" +
+                error = "--opponent takes perfect, blocker, centre, engine or level:1 to level:" +
                         std::to_string(kLevelCount);
                 return false;
             }

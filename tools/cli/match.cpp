@@ -73,6 +73,38 @@ class BlockerOpponent : public Opponent {
     std::mt19937 random_;
 };
 
+// The centre blocker: completes four when it can, else fills the square where the other
+// side would complete four, else plays the free column nearest the centre (of two at the
+// same distance, one at random). It stacks the centre column first, as beginners do, and
+// so builds threats there that a weak searcher overlooks.
+class CentreBlockerOpponent : public Opponent {
+  public:
+    explicit CentreBlockerOpponent(uint32_t seed) : random_(seed) {}
+
+    int ChooseMove(const std::string& moves) override {
+        Position pos{};
+        SetupPosition(pos, moves.c_str());
+        const int32_t own = pos.yellowToMove ? kYellow : kRed;
+        for (const int32_t colour : {own, -own})
+            for (int32_t c = 1; c <= 7; ++c)
+                if (pos.freeRow[c] != 0 && WinsAt(pos, c, pos.freeRow[c], colour)) return c;
+        for (int32_t distance = 0; distance <= 3; ++distance) {
+            std::vector<int> nearest;
+            for (const int32_t c : {4 - distance, 4 + distance})
+                if (pos.freeRow[c] != 0 &&
+                    std::find(nearest.begin(), nearest.end(), c) == nearest.end())
+                    nearest.push_back(c);
+            if (!nearest.empty())
+                return nearest[std::uniform_int_distribution<size_t>(0,
+                                                                     nearest.size() - 1)(random_)];
+        }
+        return 1;
+    }
+
+  private:
+    std::mt19937 random_;
+};
+
 // A second engine with its own tables, game record and window stand-in, at a level of
 // its own.
 class EngineOpponent : public Opponent {
@@ -118,6 +150,8 @@ std::unique_ptr<Opponent> MakeOpponent(const MatchOptions& options, const Engine
     switch (options.opponent) {
         case OpponentKind::Blocker:
             return std::make_unique<BlockerOpponent>(options.seed);
+        case OpponentKind::CentreBlocker:
+            return std::make_unique<CentreBlockerOpponent>(options.seed);
         case OpponentKind::Engine:
             return std::make_unique<EngineOpponent>(
                 options, settings, LevelOf(options.opponentLevel).fullStrength ? prover : nullptr);

@@ -2,7 +2,8 @@
 // solver, which picks at random among its moves of best exact score, in the first eight
 // moves among those of best win/draw/loss value taken from the eight-piece database), the
 // blocker (an immediate win, else a block of the computer's immediate win, else a random
-// legal move), or a second engine at a level of its own.
+// legal move), the centre blocker (the same, but the free column nearest the centre instead
+// of a random one), or a second engine at a level of its own.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 namespace trevalk {
 
-enum class OpponentKind { Perfect, Blocker, Engine };
+enum class OpponentKind { Perfect, Blocker, CentreBlocker, Engine };
 
 struct MatchOptions {
     int games = 10;
