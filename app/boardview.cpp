@@ -1,6 +1,7 @@
 #include "app/boardview.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,7 +9,10 @@
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
+#include "app/discdrawing.h"
 #include "app/widgets.h"
 #include "engine/state.h"
 
@@ -108,13 +112,16 @@ BoardView::BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight
     : QWidget(parent),
       board_(new QFrame(this)),
       sideToMove_(sideToMove),
+      markerLayer_(nullptr),
       fallLayer_(nullptr),
       fall_(new QVariantAnimation(this)) {
     setObjectName("boardView");
+    // The board takes the keys when it has the focus (see keyPressEvent).
+    setFocusPolicy(Qt::TabFocus);
+    buttonHeight_ = buttonHeight >= 20 ? buttonHeight : 20;
     board_->setObjectName("pnlBoard");
     board_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     board_->setLineWidth(1);
-    board_->setGeometry(0, 0, kBoardWidth, kBoardHeight);
     board_->setCursor(Qt::CrossCursor);
     // The one-pixel gaps between the cells show the board's dark blue.
     QPalette palette = board_->palette();
@@ -122,21 +129,17 @@ BoardView::BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight
     board_->setPalette(palette);
     board_->setAutoFillBackground(true);
 
-    const int s = kBoardWidth / kColumns;
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
             auto* cell = new BoardCell(board_);
             const int tag = c * kRows + r;
             cell->setObjectName(QString("cell%1").arg(tag));
-            cell->setGeometry(c * s + 3, r * s + 3, s - 1, s - 1);
             cells_[Index(c, r)] = cell;
             connect(cell, &PictureLabel::clicked, this, [this, c, r] { emit cellClicked(c, r); });
         }
         auto* button = new QPushButton(QString("&%1").arg(c + 1), this);
         button->setObjectName(QString("columnButton%1").arg(c + 1));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(c * s + 3, kBoardHeight + 1, s + 1,
-                            buttonHeight >= 20 ? buttonHeight : 20);
         columnButtons_[static_cast<size_t>(c)] = button;
         connect(button, &QPushButton::clicked, this, [this, c] { emit columnButtonClicked(c); });
         // The column's mark sits in the button's right part, clear of its digit; clicks
@@ -154,31 +157,161 @@ BoardView::BoardView(QWidget* parent, PictureLabel* sideToMove, int buttonHeight
         columnBadges_[static_cast<size_t>(c)] = badge;
     }
 
-    // The falling disc's layer lies over the cells and lets every click through to them.
-    class FallLayer : public QWidget {
+    // The layers of the keyboard's marker and of the falling disc lie over the cells and
+    // let every click through to them.
+    class Layer : public QWidget {
       public:
-        FallLayer(QWidget* parent, BoardView* view) : QWidget(parent), view_(view) {}
+        Layer(QWidget* parent, std::function<void(QWidget*)> paint)
+            : QWidget(parent), paint_(std::move(paint)) {}
 
       protected:
-        void paintEvent(QPaintEvent*) override { view_->PaintFall(this); }
+        void paintEvent(QPaintEvent*) override { paint_(this); }
 
       private:
-        BoardView* view_;
+        std::function<void(QWidget*)> paint_;
     };
-    fallLayer_ = new FallLayer(board_, this);
+    markerLayer_ = new Layer(board_, [this](QWidget* layer) { PaintMarker(layer); });
+    markerLayer_->setObjectName("markerLayer");
+    markerLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    markerLayer_->hide();
+    fallLayer_ = new Layer(board_, [this](QWidget* layer) { PaintFall(layer); });
     fallLayer_->setObjectName("fallLayer");
     fallLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    fallLayer_->setGeometry(3, 3, kColumns * s - 1, kRows * s - 1);
     fallLayer_->hide();
     fall_->setEasingCurve(QEasingCurve::InQuad);
     // Each step repaints the falling disc's column only.
     connect(fall_, &QVariantAnimation::valueChanged, fallLayer_, [this] {
-        const int s = kBoardWidth / kColumns;
-        fallLayer_->update(fallColumn_ * s, 0, s, fallLayer_->height());
+        fallLayer_->update(fallColumn_ * cellSize_, 0, cellSize_, fallLayer_->height());
     });
     connect(fall_, &QVariantAnimation::finished, this, &BoardView::FinishFall);
 
-    resize(kBoardWidth + 1, kBoardHeight + 1 + columnButtons_[0]->height());
+    LayOut();
+    resize(sizeHint());
+}
+
+QSize BoardView::sizeHint() const {
+    return {kBoardWidth + 1, kBoardHeight + 1 + buttonHeight_};
+}
+
+void BoardView::LayOut() {
+    const int s = cellSize_;
+    const int width = kColumns * s + 5;
+    const int height = kRows * s + 5;
+    // A board narrower than the view stands in its middle.
+    const int left = std::max(0, (this->width() - width - 1) / 2);
+    board_->setGeometry(left, 0, width, height);
+    for (int c = 0; c < kColumns; ++c) {
+        for (int r = 0; r < kRows; ++r)
+            cells_[Index(c, r)]->setGeometry(c * s + 3, r * s + 3, s - 1, s - 1);
+        columnButtons_[static_cast<size_t>(c)]->setGeometry(left + c * s + 3, height + 1, s + 1,
+                                                            buttonHeight_);
+    }
+    markerLayer_->setGeometry(3, 3, kColumns * s - 1, kRows * s - 1);
+    fallLayer_->setGeometry(3, 3, kColumns * s - 1, kRows * s - 1);
+    for (int c = 0; c < kColumns; ++c) SetColumnMark(c, columnMarks_[c], ColumnMarkText(c));
+}
+
+void BoardView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The largest square cells that fit, never smaller than the first size.
+    const int byWidth = (width() - 6) / kColumns;
+    const int byHeight = (height() - buttonHeight_ - 6) / kRows;
+    const int size = std::max(static_cast<int>(kCellSize), std::min(byWidth, byHeight));
+    const bool newSize = size != cellSize_;
+    if (newSize) FinishFall();
+    cellSize_ = size;
+    LayOut();
+    if (newSize) {
+        MakeSizedPictures();
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) RefreshCell(c, r);
+    }
+}
+
+void BoardView::MakeSizedPictures() {
+    pictures_ = givenPictures_;
+    if (cellSize_ == kCellSize) return;
+    const qreal scale = devicePixelRatioF();
+    const qreal size = cellSize_ - 1;
+    pictures_.red = QPixmap::fromImage(CellImage(&kRedDisc, size, scale));
+    pictures_.yellow = QPixmap::fromImage(CellImage(&kYellowDisc, size, scale));
+    pictures_.empty = QPixmap::fromImage(CellImage(nullptr, size, scale));
+}
+
+int BoardView::LandingRow(int c) const {
+    for (int r = kRows - 1; r >= 0; --r)
+        if (discs_[Index(c, r)] == Disc::None) return r;
+    return -1;
+}
+
+void BoardView::SetMarkerColumn(int c) {
+    markerColumn_ = std::clamp(c, 0, kColumns - 1);
+    markerLayer_->update();
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Left:
+            SetMarkerColumn(markerColumn_ - 1);
+            return;
+        case Qt::Key_Right:
+            SetMarkerColumn(markerColumn_ + 1);
+            return;
+        case Qt::Key_Home:
+            SetMarkerColumn(0);
+            return;
+        case Qt::Key_End:
+            SetMarkerColumn(kColumns - 1);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Down:
+        case Qt::Key_Space:
+            emit columnButtonClicked(markerColumn_);
+            return;
+        default:
+            // Every other key goes on to the window.
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void BoardView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    markerLayer_->show();
+    markerLayer_->raise();
+    if (fallColumn_ >= 0) fallLayer_->raise();
+    markerLayer_->update();
+}
+
+void BoardView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    markerLayer_->hide();
+}
+
+void BoardView::PaintMarker(QWidget* layer) {
+    if (!hasFocus()) return;
+    const int s = cellSize_;
+    QPainter painter(layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The marked column: a light frame with a dark edge, to be seen on the blue board and
+    // on any disc.
+    const QRectF column(markerColumn_ * s + 0.5, 0.5, s - 2, layer->height() - 1.0);
+    const qreal line = std::max(2.0, s / 20.0);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(10, 20, 60), line * 2.2));
+    painter.drawRoundedRect(column.adjusted(line, line, -line, -line), s / 8.0, s / 8.0);
+    painter.setPen(QPen(QColor(255, 255, 255), line));
+    painter.drawRoundedRect(column.adjusted(line, line, -line, -line), s / 8.0, s / 8.0);
+    // The disc of the side to move where it would land, half seen.
+    const int row = LandingRow(markerColumn_);
+    if (row < 0) return;
+    const QRectF square(markerColumn_ * s, row * s, s - 1, s - 1);
+    painter.setOpacity(0.55);
+    DrawDisc(painter, DiscRect(square), sideToMoveYellow_ ? kYellowDisc : kRedDisc);
 }
 
 BoardView::~BoardView() {
@@ -192,7 +325,8 @@ PictureLabel* BoardView::Cell(int c, int r) const {
 }
 
 void BoardView::SetPictures(const BoardPictures& pictures) {
-    pictures_ = pictures;
+    givenPictures_ = pictures;
+    MakeSizedPictures();
     MakeSymbolPictures();
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r) RefreshCell(c, r);
@@ -229,12 +363,13 @@ void BoardView::SetDisc(int c, int r, Disc disc) {
     if (discs_[Index(c, r)] != disc) ClearColumnMarks();
     discs_[Index(c, r)] = disc;
     RefreshCell(c, r);
+    if (c == markerColumn_) markerLayer_->update();
 }
 
 void BoardView::DropDisc(int c, int r, Disc disc) {
     SetDisc(c, r, disc);
     if (!fallingDiscs_ || disc == Disc::None || !isVisible()) return;
-    const int s = kBoardWidth / kColumns;
+    const int s = cellSize_;
     fallColumn_ = c;
     fallRow_ = r;
     fallDisc_ = disc;
@@ -261,7 +396,7 @@ void BoardView::FinishFall() {
 void BoardView::PaintFall(QWidget* layer) {
     if (fallColumn_ < 0) return;
     const QPixmap& picture = fallDisc_ == Disc::Yellow ? pictures_.yellow : pictures_.red;
-    const int s = kBoardWidth / kColumns;
+    const int s = cellSize_;
     const QRectF square(fallColumn_ * s, fall_->currentValue().toReal(), s - 1, s - 1);
     QPainter painter(layer);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -324,6 +459,7 @@ void BoardView::MakeSymbolPictures() {
 
 void BoardView::ShowSideToMove(bool yellow) {
     sideToMoveYellow_ = yellow;
+    markerLayer_->update();
     if (highContrast_)
         sideToMove_->SetPicture(yellow ? symbolSmallYellow_ : symbolSmallRed_);
     else
@@ -343,8 +479,8 @@ void BoardView::SetHighContrast(bool on) {
 }
 
 void BoardView::SetColumnButtonHeight(int height) {
-    for (QPushButton* button : columnButtons_) button->resize(button->width(), height);
-    for (int c = 0; c < kColumns; ++c) SetColumnMark(c, columnMarks_[c], ColumnMarkText(c));
+    buttonHeight_ = height;
+    LayOut();
 }
 
 void BoardView::SetColumnMark(int c, ColumnMark kind, const QString& text) {
@@ -359,6 +495,10 @@ void BoardView::SetColumnMark(int c, ColumnMark kind, const QString& text) {
         return;
     }
     badge->setText(text);
+    // The mark grows with the board.
+    QFont font = badge->font();
+    font.setPixelSize(std::max(10, cellSize_ / 5));
+    badge->setFont(font);
     // The hint's column stands out: dark text on a light green patch with a frame; a
     // rating is plain text on the button.
     badge->setStyleSheet(kind == ColumnMark::Best

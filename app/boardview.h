@@ -2,7 +2,10 @@
 // buttons below it and the side-to-move picture. It draws the discs it is given, the
 // marks over them (the last disc, the line of four), a disc falling into place and, in
 // high contrast, a symbol on every disc; it reports clicks on cells and column buttons and
-// knows nothing of the game's rules.
+// knows nothing of the game's rules. The board grows with the view (its cells stay square
+// and are drawn anew at their size, so they stay sharp), and it can be played by keys:
+// with the focus, Left and Right move a marker over the columns, showing the disc that
+// would drop there, and Return, Enter, Down or Space drop it.
 #pragma once
 
 #include <QPixmap>
@@ -37,9 +40,11 @@ class BoardView : public QWidget {
 
     static constexpr int kColumns = 7;
     static constexpr int kRows = 6;
-    // The board panel's size; the column buttons sit one pixel below it.
-    static constexpr int kBoardWidth = 355;
-    static constexpr int kBoardHeight = 305;
+    // The board panel's smallest size (cells of kCellSize); the column buttons sit one
+    // pixel below it.
+    static constexpr int kCellSize = 50;
+    static constexpr int kBoardWidth = kColumns * kCellSize + 5;
+    static constexpr int kBoardHeight = kRows * kCellSize + 5;
     // A disc dropped into the bottom row falls this long; one landing higher up falls
     // for a shorter time, as under gravity.
     static constexpr int kFallMs = 150;
@@ -75,6 +80,12 @@ class BoardView : public QWidget {
     std::array<int, 2> LastDisc() const { return lastDisc_; }
     void ShowSideToMove(bool yellow);
     void SetColumnButtonHeight(int height);
+    // The width and height of a cell with its gap (kCellSize at the smallest).
+    int CellSize() const { return cellSize_; }
+
+    // The keyboard's marker: the column (0..6) that Return drops a disc into.
+    int MarkerColumn() const { return markerColumn_; }
+    void SetMarkerColumn(int c);
 
     // A small mark on a column button: the rating of the column (its verdict "+", "=",
     // "-" or its exact score) or the column a hint recommends. The marks belong to one
@@ -104,14 +115,30 @@ class BoardView : public QWidget {
     PictureLabel* SideToMovePicture() const { return sideToMove_; }
     QFrame* BoardPanel() const { return board_; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
   signals:
     void cellClicked(int column, int row);
     void columnButtonClicked(int column);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     static size_t Index(int c, int r) { return static_cast<size_t>(c * kRows + r); }
     void RefreshCell(int c, int r);
     void PaintFall(QWidget* layer);
+    void PaintMarker(QWidget* layer);
+    // Places the board, its cells, layers and column buttons for cells of cellSize_.
+    void LayOut();
+    // The pictures in use: those given, or drawn anew for cells of another size.
+    void MakeSizedPictures();
+    // The row (0..5 from the top) a disc dropped into column c would land on, -1 if full.
+    int LandingRow(int c) const;
     // The side-to-move pictures with their high-contrast symbols, drawn once per set
     // of pictures.
     void MakeSymbolPictures();
@@ -119,7 +146,12 @@ class BoardView : public QWidget {
     QFrame* board_;
     PictureLabel* sideToMove_;
     bool sideToMoveYellow_ = false;
-    BoardPictures pictures_;
+    BoardPictures givenPictures_;  // as the window loaded them, for cells of kCellSize
+    BoardPictures pictures_;       // for cells of cellSize_
+    int cellSize_ = kCellSize;
+    int buttonHeight_ = 20;
+    int markerColumn_ = 3;
+    QWidget* markerLayer_;
     QPixmap symbolSmallRed_, symbolSmallYellow_;
     std::array<BoardCell*, kColumns * kRows> cells_{};
     std::array<Disc, kColumns * kRows> discs_{};

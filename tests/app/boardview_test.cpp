@@ -155,3 +155,73 @@ TEST_F(BoardViewTest, AFallingDiscHoldsItsCellAtOnceAndShowsItWhenTheFallEnds) {
 
 }  // namespace
 }  // namespace trevalk::testing
+
+namespace trevalk::testing {
+namespace {
+
+// The board grows with the view in square cells, its cells' pictures drawn anew at their
+// size in device pixels (sharp, not a small picture stretched), and shrinks back.
+TEST_F(BoardViewTest, TheBoardGrowsWithTheViewAndItsPicturesWithIt) {
+    view.SetDisc(3, 5, BoardView::Disc::Yellow);
+    const QSize first = view.size();
+    EXPECT_EQ(view.CellSize(), BoardView::kCellSize);
+    view.resize(1000, 800);
+    const int s = view.CellSize();
+    EXPECT_GT(s, 2 * BoardView::kCellSize - 10);
+    EXPECT_LE(BoardView::kRows * s + 5 + view.ColumnButton(0)->height() + 1, view.height());
+    EXPECT_LE(BoardView::kColumns * s + 5, view.width());
+    const PictureLabel* cell = view.Cell(3, 5);
+    EXPECT_EQ(cell->size(), QSize(s - 1, s - 1));
+    EXPECT_EQ(Shown(3, 5), view.Pictures().yellow.cacheKey());
+    const QPixmap& yellow = view.Pictures().yellow;
+    EXPECT_EQ(yellow.deviceIndependentSize().toSize(), QSize(s - 1, s - 1));
+    EXPECT_EQ(yellow.width(), qRound((s - 1) * view.devicePixelRatioF()));
+    // A drawn yellow disc is yellow in its middle, the empty hole light.
+    const QImage drawn = yellow.toImage();
+    const QColor middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    EXPECT_GT(middle.red(), 150);
+    EXPECT_GT(middle.green(), 100);
+    EXPECT_LT(middle.blue(), 100);
+    // The column buttons stay under their columns, the columns side by side.
+    for (int c = 0; c < BoardView::kColumns; ++c) {
+        const QRect button = view.ColumnButton(c)->geometry();
+        const QRect column = view.Cell(c, 0)->geometry().translated(view.BoardPanel()->pos());
+        EXPECT_LE(std::abs(button.center().x() - column.center().x()), 2) << c;
+    }
+    view.resize(first);
+    EXPECT_EQ(view.CellSize(), BoardView::kCellSize);
+    EXPECT_EQ(view.Cell(3, 5)->size(), QSize(BoardView::kCellSize - 1, BoardView::kCellSize - 1));
+    EXPECT_EQ(Shown(3, 5), view.Pictures().yellow.cacheKey());
+}
+
+// With the focus the board is played by keys: the marker moves and stays on the board,
+// and Return, Enter, Down and Space drop into its column; other keys go on to the window.
+TEST_F(BoardViewTest, TheKeyboardMarkerMovesAndDrops) {
+    QSignalSpy buttons(&view, &BoardView::columnButtonClicked);
+    view.activateWindow();
+    view.setFocus();
+    EXPECT_EQ(view.MarkerColumn(), 3);
+    const struct {
+        Qt::Key key;
+        int column;
+        bool drops;
+    } steps[] = {
+        {Qt::Key_Left, 2, false},  {Qt::Key_Left, 1, false},  {Qt::Key_Left, 0, false},
+        {Qt::Key_Left, 0, false},  {Qt::Key_Return, 0, true}, {Qt::Key_End, 6, false},
+        {Qt::Key_Right, 6, false}, {Qt::Key_Down, 6, true},   {Qt::Key_Home, 0, false},
+        {Qt::Key_Right, 1, false}, {Qt::Key_Enter, 1, true},  {Qt::Key_Space, 1, true},
+        {Qt::Key_4, 1, false},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(&view, step.key);
+        EXPECT_EQ(view.MarkerColumn(), step.column) << step.key;
+        if (step.drops) {
+            ASSERT_EQ(buttons.size(), 1) << step.key;
+            EXPECT_EQ(buttons.takeFirst().at(0).toInt(), step.column);
+        }
+        EXPECT_TRUE(buttons.isEmpty()) << step.key;
+    }
+}
+
+}  // namespace
+}  // namespace trevalk::testing

@@ -17,27 +17,18 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/discdrawing.h"
+
 namespace {
 
-constexpr int kCell = 49;   // board cell, as the window shows it
-constexpr int kSmall = 25;  // side-to-move picture
-constexpr int kIcon = 18;   // tool button picture
+constexpr int kIcon = 18;  // tool button picture
 
-const QColor kBoardBlue(28, 76, 178);
-const QColor kBoardLight(70, 125, 225);
-const QColor kBoardDark(14, 42, 110);
-const QColor kHole(226, 233, 244);
-// The window's panel colour; the side-to-move pictures are drawn transparent where
-// they have the colour of their bottom-left pixel, which is this one.
-const QColor kPanel(239, 239, 239);
-
-struct DiscColours {
-    QColor light, base, dark, rim;
-};
-const DiscColours kYellowDisc{QColor(255, 250, 170), QColor(250, 207, 20), QColor(196, 140, 0),
-                              QColor(150, 104, 0)};
-const DiscColours kRedDisc{QColor(255, 150, 140), QColor(220, 30, 30), QColor(150, 10, 12),
-                           QColor(105, 5, 8)};
+using trevalk::DrawDisc;
+using trevalk::kBoardBlue;
+using trevalk::kBoardDark;
+using trevalk::kBoardLight;
+using trevalk::kRedDisc;
+using trevalk::kYellowDisc;
 
 // An image of the given logical size drawn at scale device pixels per logical pixel: a
 // painter on it works in logical pixels.
@@ -47,66 +38,12 @@ QImage Canvas(int width, int height, int scale, QImage::Format format) {
     return image;
 }
 
-// A disc with a light from the upper left, a darker rim and an inner ring.
-void DrawDisc(QPainter& p, const QRectF& r, const DiscColours& c) {
-    QRadialGradient body(r.center() - QPointF(r.width() * 0.18, r.height() * 0.2), r.width() * 0.7);
-    body.setColorAt(0.0, c.light);
-    body.setColorAt(0.45, c.base);
-    body.setColorAt(1.0, c.dark);
-    p.setPen(QPen(c.rim, r.width() > 30 ? 1.2 : 0.8));
-    p.setBrush(body);
-    p.drawEllipse(r);
-    const QRectF inner =
-        r.adjusted(r.width() * 0.2, r.height() * 0.2, -r.width() * 0.2, -r.height() * 0.2);
-    QColor ring = c.dark;
-    ring.setAlpha(110);
-    p.setPen(QPen(ring, r.width() > 30 ? 1.5 : 0.9));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(inner);
+QImage Cell(const trevalk::DiscColours* disc, int scale) {
+    return trevalk::CellImage(disc, trevalk::kCellPicture, scale);
 }
 
-// A board cell: blue with a little bevel, and a round hole.
-QImage Cell(const DiscColours* disc, int scale) {
-    QImage image = Canvas(kCell, kCell, scale, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient face(0, 0, kCell, kCell);
-    face.setColorAt(0.0, kBoardLight);
-    face.setColorAt(0.5, kBoardBlue);
-    face.setColorAt(1.0, kBoardDark);
-    p.fillRect(QRectF(0, 0, kCell, kCell), face);
-    p.fillRect(QRectF(0, 0, kCell, 1), kBoardLight.lighter(115));
-    p.fillRect(QRectF(0, 0, 1, kCell), kBoardLight.lighter(115));
-    const QRectF hole(5, 5, kCell - 10, kCell - 10);
-    // The hole's edge: dark above, light below, as a hole cut into the board.
-    QLinearGradient edge(hole.topLeft(), hole.bottomRight());
-    edge.setColorAt(0.0, kBoardDark.darker(130));
-    edge.setColorAt(1.0, kBoardLight.lighter(130));
-    p.setPen(Qt::NoPen);
-    p.setBrush(edge);
-    p.drawEllipse(hole.adjusted(-1.5, -1.5, 1.5, 1.5));
-    if (disc == nullptr) {
-        QRadialGradient inside(hole.center() + QPointF(3, 4), hole.width() * 0.6);
-        inside.setColorAt(0.0, kHole);
-        inside.setColorAt(0.8, kHole.darker(104));
-        inside.setColorAt(1.0, kHole.darker(125));
-        p.setBrush(inside);
-        p.drawEllipse(hole);
-    } else {
-        p.setBrush(kBoardDark.darker(150));
-        p.drawEllipse(hole);
-        DrawDisc(p, hole.adjusted(0.5, 0.5, -0.5, -0.5), *disc);
-    }
-    return image;
-}
-
-QImage Small(const DiscColours& disc, int scale) {
-    QImage image = Canvas(kSmall, kSmall, scale, QImage::Format_RGB32);
-    image.fill(kPanel);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    DrawDisc(p, QRectF(1.5, 1.5, kSmall - 3, kSmall - 3), disc);
-    return image;
+QImage Small(const trevalk::DiscColours& disc, int scale) {
+    return trevalk::SmallDiscImage(disc, trevalk::kSmallPicture, scale);
 }
 
 QImage Icon(const std::function<void(QPainter&)>& draw, int scale) {
