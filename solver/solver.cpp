@@ -172,25 +172,112 @@ int Position::ThreatCountAfter(uint64_t move) const {
 // ---------------------------------------------------------------------------------------
 // Solver
 //
-// The table is made of two-entry buckets that share a cache line. An entry packs the full
-// position key (49 bits) above 13 bits of data:
-//   bits 0..5   the value plus kValueBias (never 0, so an all-zero entry is empty)
-//   bit 6       set for a lower bound, clear for an upper bound
-//   bits 7..12  the number of pieces of the position
-// The first entry of a bucket keeps the position nearest the root (the larger search), the
-// second takes whatever the first does not.
+// A position and its mirror image have the same score, so the table keeps one entry for
+// both, under the smaller of their two keys. An entry packs that key (49 bits) above 15
+// bits of data:
+//   bits 0..5    the value plus kValueBias
+//   bits 6..7    the kind of bound: lower, upper or exact (never 0, so an entry is never 0)
+//   bits 8..10   the best move found, a column of the stored orientation
+//   bits 11..14  the work the result took: about log8 of the positions searched for it
+// A position may sit in the slot its key hashes to or the next one; a new result replaces
+// the one of the two that took less work.
 
 namespace {
 constexpr int kValueBias = 32;
 constexpr uint64_t kValueMask = 0x3F;
-constexpr uint64_t kLowerBoundFlag = 0x40;
-constexpr int kMoveCountShift = 7;
-constexpr int kKeyShift = 13;
+constexpr int kKindShift = 6;
+constexpr uint64_t kLowerBound = 1;
+constexpr uint64_t kUpperBound = 2;
+constexpr uint64_t kExact = 3;
+constexpr int kMoveShift = 8;
+constexpr int kWorkShift = 11;
+constexpr int kKeyShift = 15;
 
-int EntryMoveCount(uint64_t entry) {
-    return static_cast<int>(entry >> kMoveCountShift & 0x3F);
+constexpr uint64_t kBottomRow = 0x40810204081ULL;
+constexpr uint64_t kAllSquares = kBottomRow * 0x3F;
+// The second, fourth and sixth square of every column.
+constexpr uint64_t kEvenRowSquares = kBottomRow * 0x2A;
+
+// Children whose table entries are read before the search decides its move order: the
+// nearer the root, the more a cut-off found there saves.
+constexpr int kEnhancedCutoffPieces = kCells - 15;
+
+int EntryValue(uint64_t entry) {
+    return static_cast<int>(entry & kValueMask) - kValueBias;
+}
+uint64_t EntryKind(uint64_t entry) {
+    return entry >> kKindShift & 3;
+}
+int EntryWork(uint64_t entry) {
+    return static_cast<int>(entry >> kWorkShift & 0xF);
+}
+
+// The key of the mirror image: the seven 7-bit column groups in reverse order.
+uint64_t MirrorKey(uint64_t key) {
+    uint64_t mirrored = 0;
+    for (int column = 0; column < kWidth; ++column)
+        mirrored |= (key >> (7 * column) & 0x7F) << (7 * (kWidth - 1 - column));
+    return mirrored;
+}
+
+bool HasFourIn(uint64_t pieces) {
+    for (const int shift : {1, 7, 6, 8}) {
+        const uint64_t pairs = pieces & (pieces >> shift);
+        if ((pairs & (pairs >> (2 * shift))) != 0) return true;
+    }
+    return false;
+}
+
+// Squares where `pieces` would complete four, filled or not.
+uint64_t ThreatSquares(uint64_t pieces) {
+    uint64_t squares = (pieces << 1) & (pieces << 2) & (pieces << 3);
+    for (const int shift : {7, 6, 8}) {
+        uint64_t pair = (pieces << shift) & (pieces << (2 * shift));
+        squares |= pair & (pieces << (3 * shift));
+        squares |= pair & (pieces >> shift);
+        pair = (pieces >> shift) & (pieces >> (2 * shift));
+        squares |= pair & (pieces << shift);
+        squares |= pair & (pieces >> (3 * shift));
+    }
+    return squares & kAllSquares;
+}
+
+// Score of a win or loss completed with the piece played as move number `move` (1-based)
+// for the side that makes it.
+constexpr int WinScoreAt(int move) {
+    return (kCells + 2 - move) / 2;
+}
+
+// An upper bound on the score of a position with the first player to move, from the
+// second player's answer in the same column (claimeven): it gets every empty square on
+// the second, fourth or sixth row except those playable now (a playable square of that
+// kind, in a column of odd height, may go to either side; the first player then plays it
+// and the second answers on another such square, there being an even number of them).
+// When the rest cannot hold four of the first player, it cannot win; when the second
+// player's squares hold four besides, it loses.
+int EvenSquaresBound(uint64_t mover, uint64_t mask) {
+    const uint64_t playable = (mask + kBottomRow) & kAllSquares;
+    const uint64_t secondSquares = (mover ^ mask) | (kEvenRowSquares & ~mask & ~playable);
+    if (HasFourIn(kAllSquares & ~secondSquares)) return kCells;
+    return HasFourIn(secondSquares) ? -1 : 0;
 }
 }  // namespace
+
+// A position on its way through the search, with what is known of it so far (scores for
+// its side to move).
+// Left uninitialized until Settle fills it, as the search makes seven at every step.
+struct Solver::Node {
+    Position position;
+    bool flipped;   // the side to move changed while following forced moves
+    bool mirrored;  // key is the mirror image's
+    bool probed;    // entry holds what the table knew
+    int low;
+    int high;
+    uint64_t moves;            // the moves that do not lose at once
+    uint64_t opponentThreats;  // empty squares where the opponent would complete four
+    uint64_t key;              // the key shared with the mirror image
+    uint64_t entry;
+};
 
 // The table's storage, shared by the solvers that work on one position together.
 struct Solver::Table {
@@ -199,34 +286,35 @@ struct Solver::Table {
     };
     std::unique_ptr<std::atomic<uint64_t>[], Free> entries;
     size_t size = 0;
-    int shift = 0;
     // The bounds are exact-score bounds, or (after an oracle search) bounds of the mixed
     // oracle scores; the two must not be mixed.
     bool holdsOracleScores = false;
 };
 
-Solver::Solver(int log2TableSize) : Solver(std::make_shared<Table>()) {
-    table_->size = size_t{1} << log2TableSize;
-    table_->shift = 64 - (log2TableSize - 1);
+Solver::Solver(int log2TableSize) : Solver(WithTableBytes(sizeof(uint64_t) << log2TableSize)) {}
+
+Solver Solver::WithTableBytes(size_t bytes) {
+    auto table = std::make_shared<Table>();
+    table->size = std::max<size_t>(bytes / sizeof(uint64_t), 2);
     // Table probes land anywhere in tens of megabytes; huge pages spare most of the TLB
     // misses that would come with them.
     constexpr size_t kHugePage = size_t{2} << 20;
-    const size_t bytes = (table_->size * sizeof(uint64_t) + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, bytes);
+    const size_t allocated =
+        (table->size * sizeof(uint64_t) + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, allocated);
     if (memory == nullptr) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    madvise(memory, bytes, MADV_HUGEPAGE);
+    madvise(memory, allocated, MADV_HUGEPAGE);
 #endif
     static_assert(sizeof(std::atomic<uint64_t>) == sizeof(uint64_t));
     auto* entries = static_cast<std::atomic<uint64_t>*>(memory);
-    for (size_t i = 0; i < table_->size; ++i) new (&entries[i]) std::atomic<uint64_t>(0);
-    table_->entries.reset(entries);
-    entries_ = entries;
-    tableShift_ = table_->shift;
+    for (size_t i = 0; i < table->size; ++i) new (&entries[i]) std::atomic<uint64_t>(0);
+    table->entries.reset(entries);
+    return Solver(std::move(table));
 }
 
 Solver::Solver(std::shared_ptr<Table> table)
-    : table_(std::move(table)), entries_(table_->entries.get()), tableShift_(table_->shift) {}
+    : table_(std::move(table)), entries_(table_->entries.get()), bucketCount_(table_->size - 1) {}
 
 Solver Solver::SharingTableWith(const Solver& other) {
     Solver solver(other.table_);
@@ -246,28 +334,23 @@ void Solver::PrepareTable(bool oracleScores) {
 }
 
 uint64_t Solver::Probe(uint64_t key) const {
-    const std::atomic<uint64_t>* bucket = &entries_[BucketIndex(key) * 2];
-    const uint64_t first = bucket[0].load(std::memory_order_relaxed);
+    const std::atomic<uint64_t>* slots = &entries_[BucketIndex(key)];
+    const uint64_t first = slots[0].load(std::memory_order_relaxed);
     if ((first >> kKeyShift) == key && first != 0) return first;
-    const uint64_t second = bucket[1].load(std::memory_order_relaxed);
+    const uint64_t second = slots[1].load(std::memory_order_relaxed);
     if ((second >> kKeyShift) == key && second != 0) return second;
     return 0;
 }
 
-void Solver::Store(uint64_t key, int moveCount, int value, bool lowerBound) {
-    std::atomic<uint64_t>* bucket = &entries_[BucketIndex(key) * 2];
-    const uint64_t entry = key << kKeyShift | static_cast<uint64_t>(moveCount) << kMoveCountShift |
-                           (lowerBound ? kLowerBoundFlag : 0) |
-                           static_cast<uint64_t>(value + kValueBias);
-    const uint64_t first = bucket[0].load(std::memory_order_relaxed);
-    if ((first >> kKeyShift) == key) {
-        bucket[0].store(entry, std::memory_order_relaxed);
-    } else if (first == 0 || moveCount <= EntryMoveCount(first)) {
-        bucket[1].store(first, std::memory_order_relaxed);
-        bucket[0].store(entry, std::memory_order_relaxed);
-    } else {
-        bucket[1].store(entry, std::memory_order_relaxed);
-    }
+void Solver::Store(uint64_t key, uint64_t entry) {
+    std::atomic<uint64_t>* slots = &entries_[BucketIndex(key)];
+    const uint64_t first = slots[0].load(std::memory_order_relaxed);
+    const uint64_t second = slots[1].load(std::memory_order_relaxed);
+    const bool firstHolds = first != 0 && (first >> kKeyShift) == key;
+    const bool secondHolds = second != 0 && (second >> kKeyShift) == key;
+    // The position's own entry is replaced; otherwise the one that took less work.
+    const int slot = !firstHolds && (secondHolds || EntryWork(second) < EntryWork(first));
+    slots[slot].store(entry, std::memory_order_relaxed);
 }
 
 void Solver::SetEightPieceOracle(EightPieceOracle eightPieceOracle) {
@@ -279,109 +362,255 @@ void Solver::SetEightPieceOracle(EightPieceOracle eightPieceOracle) {
     }
 }
 
-// Alpha-beta search of a position in which the side to move cannot win at once. The result
-// r satisfies: r <= alpha means the score is at most r, r >= beta means it is at least r,
-// and otherwise r is the score.
-int Solver::Negamax(const Position& position, int alpha, int beta) {
-    assert(alpha < beta);
-    assert(!position.CanWinNext());
-    // The stop flag is shared with another thread: read it only now and then.
-    if ((++nodeCount_ & 0x3FF) == 0 &&
-        ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) ||
-         (deadline_ != NoDeadline() && Clock::now() >= deadline_) || (pollHook_ && pollHook_()))) {
+void Solver::CheckStop() {
+    if ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) ||
+        (deadline_ != NoDeadline() && Clock::now() >= deadline_) || (pollHook_ && pollHook_())) {
         stopped_ = true;
     }
-    if (stopped_) return alpha;
-    const int moveCount = position.moveCount_;
-    const uint64_t key = position.Key();
-    __builtin_prefetch(&entries_[BucketIndex(key) * 2]);
+}
 
-    // With 8 pieces the first player is to move, so the oracle's result is the mover's.
-    if (oracleActive_ && moveCount == 8) {
-        if (const std::optional<int> result = eightPieceOracle_(position)) return *result;
-    }
+// Looks at a position in which the side to move cannot win at once, and plays its forced
+// moves (with followForced) while there are any: a single square to block, or a single
+// move that does not hand the opponent a win. Settles it when the rules decide it, the
+// bounds known without a search leave nothing inside the window [alpha, beta] (of the
+// node's first side to move) or (with probe) the table does. Otherwise the node is left
+// at its first position with a choice, with the bounds found (low, high), its moves and
+// (with probe) its table entry.
+bool Solver::Settle(Node& node, int alpha, int beta, int& value, bool followForced, bool probe) {
+    Position& position = node.position;
+    for (;;) {
+        const auto settled = [&](int result) {
+            value = node.flipped ? -result : result;
+            return true;
+        };
+        const int moveCount = position.moveCount_;
+        // With 8 pieces the first player is to move, so the oracle's result is the mover's.
+        if (oracleActive_ && moveCount == 8) {
+            if (const std::optional<int> result = eightPieceOracle_(position))
+                return settled(*result);
+        }
+        const uint64_t mask = position.mask_;
+        const uint64_t mover = position.current_;
+        const uint64_t opponent = mover ^ mask;
+        const uint64_t empty = kAllSquares & ~mask;
+        const uint64_t threats = ThreatSquares(opponent) & empty;
+        const uint64_t playable = (mask + kBottomRow) & kAllSquares;
+        const uint64_t forced = playable & threats;
+        uint64_t moves = playable & ~(threats >> 1);
+        if (forced != 0) {
+            // Two squares to block at once, or one under another: the game is lost.
+            if ((forced & (forced - 1)) != 0) moves = 0;
+            moves &= forced;
+        }
+        if (moves == 0) return settled(-WinScoreAt(moveCount + 2));
+        // Two squares left and no immediate win for either side: a draw.
+        if (moveCount >= kCells - 2) return settled(0);
 
-    const uint64_t next = position.NonLosingMoves();
-    // Every move lets the opponent complete four at once.
-    if (next == 0) return -(kCells - moveCount) / 2;
-    // Two squares left and no immediate win for either side: a draw.
-    if (moveCount >= kCells - 2) return 0;
+        // Neither side wins with its next piece.
+        int low = -WinScoreAt(moveCount + 4);
+        int high = WinScoreAt(moveCount + 3);
+        if (!HasFourIn(mover | empty)) high = std::min(high, 0);
+        if (!HasFourIn(opponent | empty)) low = std::max(low, 0);
+        if (moveCount % 2 == 0) high = std::min(high, EvenSquaresBound(mover, mask));
 
-    // The opponent cannot win with its next piece, and neither can we with this one.
-    const int lowest = -(kCells - 2 - moveCount) / 2;
-    if (alpha < lowest) {
-        alpha = lowest;
-        if (alpha >= beta) return alpha;
-    }
-    int highest = (kCells - 1 - moveCount) / 2;
+        // The window in the terms of the side to move now.
+        const int a = node.flipped ? -beta : alpha;
+        const int b = node.flipped ? -alpha : beta;
+        if (low >= b) return settled(low);
+        if (high <= a) return settled(high);
 
-    if (const uint64_t entry = Probe(key)) {
-        const int value = static_cast<int>(entry & kValueMask) - kValueBias;
-        if ((entry & kLowerBoundFlag) != 0) {
-            if (alpha < value) {
-                alpha = value;
-                if (alpha >= beta) return alpha;
-            }
+        if (followForced && (moves & (moves - 1)) == 0) {
+            position.PlaySquare(moves);
+            node.flipped = !node.flipped;
+            continue;
+        }
+
+        node.moves = moves;
+        node.opponentThreats = threats;
+        const uint64_t key = position.Key();
+        const uint64_t mirrored = MirrorKey(key);
+        node.mirrored = mirrored < key;
+        node.key = node.mirrored ? mirrored : key;
+        if (!probe) {
+            // Searched soon: start loading its entry.
+            __builtin_prefetch(&entries_[BucketIndex(node.key)]);
         } else {
-            highest = std::min(highest, value);
+            node.probed = true;
+            node.entry = Probe(node.key);
+            if (node.entry != 0) {
+                const int stored = EntryValue(node.entry);
+                const uint64_t kind = EntryKind(node.entry);
+                if (kind == kExact) return settled(stored);
+                if (kind == kLowerBound) {
+                    low = std::max(low, stored);
+                    if (low >= b) return settled(low);
+                } else {
+                    high = std::min(high, stored);
+                    if (high <= a) return settled(high);
+                }
+            }
+        }
+        node.low = low;
+        node.high = high;
+        return false;
+    }
+}
+
+// Alpha-beta search of a node that Settle left open. The result r satisfies: r <= alpha
+// means the score is at most r, r >= beta means it is at least r, and otherwise r is the
+// score.
+int Solver::Negamax(Node& node, int alpha, int beta) {
+    assert(alpha < beta);
+    // The stop flag is shared with another thread: read it only now and then.
+    if ((++nodeCount_ & 0x3FF) == 0) CheckStop();
+    if (stopped_) return alpha;
+    const uint64_t nodesBefore = nodeCount_;
+    const Position& position = node.position;
+    const int moveCount = position.moveCount_;
+    const int alphaAtStart = alpha;
+    const int betaAtStart = beta;
+
+    if (!node.probed) {
+        node.entry = Probe(node.key);
+        node.probed = true;
+    }
+    if (node.low >= beta) return node.low;
+    if (node.high <= alpha) return node.high;
+    alpha = std::max(alpha, node.low);
+    beta = std::min(beta, node.high);
+    int tableMove = -1;
+    if (node.entry != 0) {
+        const int stored = EntryValue(node.entry);
+        switch (EntryKind(node.entry)) {
+            case kExact:
+                return stored;
+            case kLowerBound:
+                if (stored >= beta) return stored;
+                alpha = std::max(alpha, stored);
+                tableMove = static_cast<int>(node.entry >> kMoveShift & 7);
+                if (node.mirrored) tableMove = kWidth - 1 - tableMove;
+                break;
+            default:
+                if (stored <= alpha) return stored;
+                beta = std::min(beta, stored);
+                break;
         }
     }
-    if (beta > highest) {
-        beta = highest;
-        if (alpha >= beta) return beta;
-    }
 
-    // Order the moves by the number of winning squares they create, centre first on ties.
-    std::array<uint64_t, kWidth> moves;
+    // Every child is settled first where it can be without a search; the others are
+    // ordered and searched.
+    std::array<Node, kWidth> children;
+    std::array<int, kWidth> order;
     std::array<int, kWidth> scores;
-    int moveTotal = 0;
+    int open = 0;
+    int value = -kCells;
     const uint64_t childPieces = position.current_ ^ position.mask_;
     for (const int column : kColumnOrder) {
-        const uint64_t move = next & Position::ColumnSquares(column);
+        const uint64_t move = node.moves & Position::ColumnSquares(column);
         if (move == 0) continue;
-        // Start loading the child's table entry now, while the ordering work goes on.
-        __builtin_prefetch(&entries_[BucketIndex(childPieces + (position.mask_ | move)) * 2]);
-        const int score = position.ThreatCountAfter(move);
-        int place = moveTotal++;
-        for (; place > 0 && scores[place - 1] < score; --place) {
-            moves[place] = moves[place - 1];
-            scores[place] = scores[place - 1];
+        Node& child = children[static_cast<size_t>(column)];
+        child.position = position;
+        child.position.PlaySquare(move);
+        child.flipped = false;
+        child.probed = false;
+        if (moveCount + 1 < kEnhancedCutoffPieces) {
+            __builtin_prefetch(
+                &entries_[BucketIndex(std::min(childPieces + child.position.mask_,
+                                               MirrorKey(childPieces + child.position.mask_)))]);
         }
-        moves[place] = move;
-        scores[place] = score;
+        int childValue = 0;
+        int score;
+        if (Settle(child, -beta, -alpha, childValue, true, moveCount + 1 < kEnhancedCutoffPieces)) {
+            score = -childValue;
+        } else {
+            // What is known of the child bounds this move from below.
+            score = child.flipped ? child.low : -child.high;
+            // Order: squares that would complete four for the mover, near the squares that
+            // can be played next and not above an opponent's square, first.
+            const uint64_t mover = position.current_ | move;
+            const uint64_t mask = position.mask_ | move;
+            const uint64_t threats = ThreatSquares(mover) & ~mask & ~(node.opponentThreats << 1);
+            const uint64_t next = (mask + kBottomRow) & kAllSquares;
+            const uint64_t above = (next << 1) & kAllSquares;
+            int guess = 120 * std::popcount(threats & above) +
+                        50 * std::popcount(threats & (above << 1)) + 30 * std::popcount(threats) +
+                        (column == tableMove ? 50 : 0);
+            guess += std::min(column, kWidth - 1 - column) * 10 / kWidth;
+            int place = open++;
+            for (; place > 0 && scores[static_cast<size_t>(place - 1)] < guess; --place) {
+                order[static_cast<size_t>(place)] = order[static_cast<size_t>(place - 1)];
+                scores[static_cast<size_t>(place)] = scores[static_cast<size_t>(place - 1)];
+            }
+            order[static_cast<size_t>(place)] = column;
+            scores[static_cast<size_t>(place)] = guess;
+        }
+        value = std::max(value, score);
+        if (score > alpha) {
+            alpha = score;
+            if (alpha >= beta) {
+                if (moveCount == rootMoveCount_) rootCutMove_ = move;
+                return alpha;
+            }
+        }
     }
 
-    if (moveCount == reversedMoveCount_) std::reverse(moves.begin(), moves.begin() + moveTotal);
+    // No move makes an immediate loss of the opponent: no win before the fifth piece from now.
+    const int latest = WinScoreAt(moveCount + 5);
+    if (latest <= alpha) return latest;
+    beta = std::min(beta, latest);
+    if (open == 0) return value;
 
-    // A child whose stored upper bound already proves enough for a cut-off spares its search.
-    for (int i = 0; i < moveTotal; ++i) {
-        const uint64_t found = Probe(childPieces + (position.mask_ | moves[i]));
-        if (found == 0 || (found & kLowerBoundFlag) != 0) continue;
-        const int score = kValueBias - static_cast<int>(found & kValueMask);
-        if (score >= beta) {
-            if (moveCount == rootMoveCount_) rootCutMove_ = moves[i];
-            Store(key, moveCount, score, true);
-            return score;
-        }
-    }
+    if (moveCount == reversedMoveCount_) std::reverse(order.begin(), order.begin() + open);
 
-    for (int i = 0; i < moveTotal; ++i) {
-        Position child = position;
-        child.PlaySquare(moves[i]);
-        const int score = -Negamax(child, -beta, -alpha);
+    int bestColumn = order[0];
+    int bestSearched = -kCells;
+    for (int i = 0; i < open; ++i) {
+        const int column = order[static_cast<size_t>(i)];
+        Node& child = children[static_cast<size_t>(column)];
+        const int score =
+            child.flipped ? Negamax(child, alpha, beta) : -Negamax(child, -beta, -alpha);
         // A stopped search proves nothing: keep it out of the table.
         if (stopped_) return alpha;
-        if (score >= beta) {
-            if (moveCount == rootMoveCount_) rootCutMove_ = moves[i];
-            Store(key, moveCount, score, true);
-            return score;
+        if (score > bestSearched) {
+            bestSearched = score;
+            bestColumn = column;
         }
-        alpha = std::max(alpha, score);
+        value = std::max(value, score);
+        if (score > alpha) {
+            alpha = score;
+            if (alpha >= beta) {
+                if (moveCount == rootMoveCount_)
+                    rootCutMove_ = node.moves & Position::ColumnSquares(column);
+                break;
+            }
+        }
         if (moveCount == rootMoveCount_ && rootProgress_ != nullptr)
             rootProgress_->fetch_add(1, std::memory_order_relaxed);
     }
-    Store(key, moveCount, alpha, false);
-    return alpha;
+
+    uint64_t kind = kExact;
+    if (value <= alphaAtStart) {
+        kind = kUpperBound;
+    } else if (value >= betaAtStart) {
+        kind = kLowerBound;
+    }
+    const uint64_t work =
+        std::min<uint64_t>(static_cast<uint64_t>(std::bit_width(nodeCount_ - nodesBefore)) / 3, 15);
+    const int storedColumn = node.mirrored ? kWidth - 1 - bestColumn : bestColumn;
+    Store(node.key, node.key << kKeyShift | work << kWorkShift |
+                        static_cast<uint64_t>(storedColumn) << kMoveShift | kind << kKindShift |
+                        static_cast<uint64_t>(value + kValueBias));
+    return value;
+}
+
+int Solver::SearchRoot(const Position& position, int alpha, int beta) {
+    Node root;
+    root.position = position;
+    root.flipped = false;
+    root.probed = false;
+    int value = 0;
+    if (Settle(root, alpha, beta, value, false, false)) return value;
+    return Negamax(root, alpha, beta);
 }
 
 int Solver::SolveUnfinished(const Position& position, bool weak) {
@@ -395,7 +624,7 @@ int Solver::SolveUnfinished(const Position& position, bool weak) {
         // A win is proven by the last search, which fails high: its cut at the root names
         // the winning column.
         rootCutMove_ = 0;
-        const int result = Negamax(position, probe, probe + 1);
+        const int result = SearchRoot(position, probe, probe + 1);
         if (stopped_) return 0;
         if (result <= probe) {
             high = result;
@@ -452,7 +681,7 @@ int Solver::NullWindow(const Position& position, int value, bool useOracle, bool
     if (position.CanWinNext()) return oracleActive_ ? 1 : (kCells + 1 - position.MoveCount()) / 2;
     if (reverseRootOrder) reversedMoveCount_ = position.moveCount_;
     rootMoveCount_ = position.moveCount_;
-    const int result = Negamax(position, value, value + 1);
+    const int result = SearchRoot(position, value, value + 1);
     rootMoveCount_ = -1;
     reversedMoveCount_ = -1;
     return result;

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,6 +126,9 @@ class Solver {
     // The transposition table holds 2^log2TableSize entries of 8 bytes, allocated once.
     // log2TableSize is at least 1.
     explicit Solver(int log2TableSize = 23);
+    // A solver whose table takes `bytes` bytes (rounded down to whole 8-byte entries; at
+    // least two entries).
+    static Solver WithTableBytes(size_t bytes);
     // A solver of its own (counters, stop flag) that works on the table of `other`, so
     // that solvers on several threads share what each has found. Entries are single
     // 64-bit words written and read atomically, each carrying its full position key.
@@ -218,22 +222,35 @@ class Solver {
 
   private:
     struct Table;
+    struct Node;
     explicit Solver(std::shared_ptr<Table> table);
 
-    int Negamax(const Position& position, int alpha, int beta);
+    // Searches an unfinished position in which the side to move cannot win at once.
+    int SearchRoot(const Position& position, int alpha, int beta);
+    // Follows the forced moves of node (with followForced) and looks for a result that
+    // needs no search; true when it found one (put in value, for the node's side to move).
+    bool Settle(Node& node, int alpha, int beta, int& value, bool followForced, bool probe);
+    int Negamax(Node& node, int alpha, int beta);
     int SolveUnfinished(const Position& position, bool weak);
     // Starts a search from the root: clears the stop, and decides whether the oracle ends it
     // at positions of this many pieces (the table follows).
     void StartSearch(int pieces, bool useOracle);
+    // Reads the stop flag, the deadline and the poll hook: every thousand positions or so.
+    void CheckStop();
 
-    size_t BucketIndex(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ULL) >> tableShift_; }
-    // The table entry of a position, or 0.
+    // The first of the two slots where a position's entry may be.
+    size_t BucketIndex(uint64_t key) const {
+        __extension__ using Wide = unsigned __int128;
+        return static_cast<size_t>(static_cast<Wide>(key * 0x9E3779B97F4A7C15ULL) * bucketCount_ >>
+                                   64);
+    }
+    // The table entry of a position (by its key that ignores mirror images), or 0.
     uint64_t Probe(uint64_t key) const;
-    void Store(uint64_t key, int moveCount, int value, bool lowerBound);
+    void Store(uint64_t key, uint64_t entry);
 
     std::shared_ptr<Table> table_;
     std::atomic<uint64_t>* entries_;
-    int tableShift_;
+    size_t bucketCount_;
     EightPieceOracle eightPieceOracle_;
     bool oracleActive_ = false;
     bool usedOracle_ = false;
