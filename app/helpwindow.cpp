@@ -14,7 +14,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), browser_(new QTextBro
     setWindowFlags(Qt::Window);
     setModal(false);
     browser_->setObjectName("helpBrowser");
-    browser_->setOpenExternalLinks(false);
+    browser_->setOpenExternalLinks(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
@@ -48,8 +48,16 @@ bool HelpWindow::ShowTopic(const QString& file, const QString& topic) {
     return true;
 }
 
+bool HelpWindow::ShowPage(const QString& file) {
+    return ShowFromStart(file, false);
+}
+
 bool HelpWindow::ShowMarkdown(const QString& file) {
-    if (!Load(file, true)) return false;
+    return ShowFromStart(file, true);
+}
+
+bool HelpWindow::ShowFromStart(const QString& file, bool markdown) {
+    if (!Load(file, markdown)) return false;
     topic_.clear();
     browser_->verticalScrollBar()->setValue(0);
     show();
