@@ -492,24 +492,31 @@ void BoardView::SetColumnMark(int c, ColumnMark kind, const QString& text) {
     if (kind == ColumnMark::None) {
         badge->clear();
         badge->hide();
+        columnButtons_[i]->setStyleSheet(QString());
         return;
     }
     badge->setText(text);
     // The mark grows with the board.
     QFont font = badge->font();
-    font.setPixelSize(std::max(10, cellSize_ / 5));
+    font.setPixelSize(std::max(10, std::min(cellSize_ / 5, buttonHeight_ - 9)));
     badge->setFont(font);
-    // The hint's column stands out: dark text on a light green patch with a frame; a
-    // rating is plain text on the button.
+    // The hint's column stands out: dark text on a light green patch; a rating is dark
+    // text on a white patch. Either is framed, so that it does not run into the column's
+    // digit ("1-15" would read as a range).
     badge->setStyleSheet(kind == ColumnMark::Best
                              ? "QLabel { color: #003000; background: #a8f0a0;"
                                " border: 1px solid #006000; border-radius: 3px; }"
-                             : "QLabel { color: #202020; }");
-    // Only as wide as its text, so that the column's digit in the middle stays readable.
-    const int width = std::max(12, badge->fontMetrics().horizontalAdvance(text) + 4);
+                             : "QLabel { color: #202020; background: #ffffff;"
+                               " border: 1px solid #808080; border-radius: 3px; }");
+    // Only as wide as its text, at the button's right end; the column's digit moves to
+    // the left end meanwhile, so that a wide mark ("+14") never covers it.
+    const int width = std::max(12, badge->fontMetrics().horizontalAdvance(text) + 6);
     const int height = std::max(8, button->height() - 6);
-    badge->setGeometry(button->width() - width - 2, 3, width, height);
+    badge->setGeometry(button->width() - width - 3, 3, width, height);
     badge->show();
+    columnButtons_[i]->setStyleSheet(
+        QString("QPushButton { text-align: left; padding-left: %1px; }")
+            .arg(std::max(4, cellSize_ / 10)));
 }
 
 void BoardView::ClearColumnMarks() {
