@@ -32,8 +32,8 @@ inline constexpr std::array<LevelSpec, 6> kLevels = {{
     {1, "Level1", false, 0, 0},
     {2, "Level2", false, 2, 300},
     {3, "Level3", false, 4, 30},
-    {4, "Level4", false, 8, 10},
-    {5, "Level5", false, 12, 8},
+    {4, "Level4", false, 8, 0},
+    {5, "Level5", false, 12, 0},
     {6, "Level6", true, 0, 0},
 }};
 

@@ -5,7 +5,7 @@
 # against the centre blocker (an immediate win, else a block, else the free column
 # nearest the centre: the simple player a beginner is). Prints one row per pair, from
 # the (higher) level's side: wins, draws, losses and the score (wins plus half the
-# draws, in per cent). The full strength plays at SECONDS per move (default 0.05); the
+# draws, in per cent). The full strength plays at SECONDS per move (default 0.2); the
 # lower levels search to their fixed depths and ignore the time.
 # A measurement, not a test: each level should score at least 65% against the one below
 # it, the lowest level should lose most of its games to the blocker, the scores against
@@ -17,7 +17,7 @@ set -eu
 cd "$(dirname "$0")/.."
 cli=${1:-build/bin/trevalk-cli}
 games=${2:-40}
-seconds=${3:-0.05}
+seconds=${3:-0.2}
 seed=${4:-1}
 levels=$("$cli" levels | wc -l)
 [ "$levels" -ge 2 ] || { echo "ladder: $cli lists no levels" >&2; exit 2; }
