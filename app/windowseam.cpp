@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace trevalk {
@@ -26,6 +27,19 @@ bool QtWindowSeam::ShowMessage(QWidget* parent, const QString& title, const QStr
         parent);
     const int answer = box.exec();
     return buttons == Buttons::Ok || answer == QMessageBox::Ok;
+}
+
+bool QtWindowSeam::Ask(QWidget* parent, const QString& title, const QString& text,
+                       const QString& yes, const QString& no, bool defaultYes) {
+    QMessageBox box(QMessageBox::Question,
+                    title.isEmpty() ? QCoreApplication::applicationName() : title, text,
+                    QMessageBox::NoButton, parent);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(defaultYes ? yesButton : noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 void QtWindowSeam::ExitProgram(int status) {

@@ -27,6 +27,18 @@ class WindowSeam {
     virtual bool ShowMessage(QWidget* parent, const QString& title, const QString& text,
                              Buttons buttons) = 0;
 
+    // A modal question with two buttons named for what they do ("Load moves", "Keep
+    // game"). True for yes, false for no, Escape or a box closed without an answer;
+    // defaultYes: Return answers yes (else no). Seams without buttons of their own ask
+    // through ShowMessage, OK for yes.
+    virtual bool Ask(QWidget* parent, const QString& title, const QString& text, const QString& yes,
+                     const QString& no, bool defaultYes) {
+        (void)yes;
+        (void)no;
+        (void)defaultYes;
+        return ShowMessage(parent, title, text, Buttons::OkCancel);
+    }
+
     // Ends the program with status as soon as the running handlers have returned.
     virtual void ExitProgram(int status) = 0;
 
@@ -42,6 +54,8 @@ class QtWindowSeam : public WindowSeam {
     QString GetSaveFileName(QWidget* parent, const QString& filter) override;
     bool ShowMessage(QWidget* parent, const QString& title, const QString& text,
                      Buttons buttons) override;
+    bool Ask(QWidget* parent, const QString& title, const QString& text, const QString& yes,
+             const QString& no, bool defaultYes) override;
     void ExitProgram(int status) override;
     void ExecDialog(QDialog* dialog) override;
     void OpenUrl(const QUrl& address) override;
