@@ -4,7 +4,12 @@ root proofs, side by side, and the matches from the empty board; logs the time o
 computer move.
 
 usage: nice -n 10 run.py BIN_DIR [--positions FILE] [--time SECONDS] [--games N]
-                         [--out DIR] [--skip-matches]
+                         [--out DIR] [--skip-matches] [--first N]
+                         [--setting NAME=BIN_DIR[:ARG,ARG...]]...
+
+Without --setting the two settings are BIN_DIR with and without the root proofs; each
+--setting names one to compare instead (e.g. two builds: --setting old=/tmp/old/bin
+--setting new=build/bin, or options: --setting t1=build/bin:--time,1).
 
 The two settings run alternately, a chunk of positions at a time, so that the load of a
 shared machine falls on both alike. Prints per setting: wins converted, draws held, the
@@ -20,6 +25,17 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SETTINGS = (("proof", []), ("no-proof", ["--no-proof"]))
+
+
+def parse_settings(bin_dir, given):
+    if not given:
+        return [(name, bin_dir, extra) for name, extra in SETTINGS]
+    settings = []
+    for text in given:
+        name, _, rest = text.partition("=")
+        folder, _, extra = rest.partition(":")
+        settings.append((name, folder, extra.split(",") if extra else []))
+    return settings
 
 
 def run_cli(bin_dir, args, lines):
@@ -55,16 +71,19 @@ def main():
     parser.add_argument("--out", default="playout-check-out")
     parser.add_argument("--chunk", type=int, default=20)
     parser.add_argument("--skip-matches", action="store_true")
+    parser.add_argument("--first", type=int, help="only the first N positions")
+    parser.add_argument("--setting", action="append", default=[])
     args = parser.parse_args()
+    settings = parse_settings(args.bin_dir, args.setting)
     os.makedirs(args.out, exist_ok=True)
 
-    labelled = [l.split() for l in open(args.positions) if l.strip()]
-    results = {name: [] for name, _ in SETTINGS}
-    times = {name: [] for name, _ in SETTINGS}
+    labelled = [l.split() for l in open(args.positions) if l.strip()][:args.first]
+    results = {name: [] for name, _, _ in settings}
+    times = {name: [] for name, _, _ in settings}
     for start in range(0, len(labelled), args.chunk):
         chunk = labelled[start:start + args.chunk]
-        for name, extra in SETTINGS:
-            out, t = run_cli(args.bin_dir, ["playout", "--time", args.time] + extra,
+        for name, folder, extra in settings:
+            out, t = run_cli(folder, ["playout", "--time", args.time] + extra,
                              [moves for moves, _ in chunk])
             results[name] += [(label, line.split()) for (_, label), line in zip(chunk, out)]
             times[name] += t
@@ -73,7 +92,7 @@ def main():
     print(f"playout --time {args.time}: {len(labelled)} positions "
           f"({sum(1 for _, l in labelled if l == 'win')} won, "
           f"{sum(1 for _, l in labelled if l == 'draw')} drawn for the side to move)")
-    for name, _ in SETTINGS:
+    for name, _, _ in settings:
         wins = [r for label, r in results[name] if label == "win"]
         draws = [r for label, r in results[name] if label == "draw"]
         converted = sum(1 for r in wins if r[1] == "won")
@@ -81,6 +100,13 @@ def main():
         print(f"  {name:9} wins converted {converted}/{len(wins)}, "
               f"draws held {held}/{len(draws)}")
         print(f"  {name:9} time per move: {time_summary(times[name])}")
+        failed = [(label, r[0]) for label, r in results[name]
+                  if (label == "win" and r[1] != "won") or (label == "draw" and r[1] == "lost")]
+        by_pieces = {}
+        for label, moves in failed:
+            by_pieces[len(moves)] = by_pieces.get(len(moves), 0) + 1
+        print(f"  {name:9} failures by pieces: "
+              + (", ".join(f"{k}: {v}" for k, v in sorted(by_pieces.items())) or "none"))
         with open(os.path.join(args.out, f"playout-{name}.txt"), "w") as f:
             for label, r in results[name]:
                 f.write(f"{label} {' '.join(r)}\n")
@@ -91,8 +117,8 @@ def main():
         return
 
     for colour in ("yellow", "red"):
-        for name, extra in SETTINGS:
-            out, t = run_cli(args.bin_dir, ["match", "--time", args.time, "--games", args.games,
+        for name, folder, extra in settings:
+            out, t = run_cli(folder, ["match", "--time", args.time, "--games", args.games,
                                             "--computer", colour] + extra, [])
             games = [l.split() for l in out if l.startswith("GAME ")]
             lengths = [len(g[3]) for g in games]
