@@ -32,7 +32,7 @@ namespace trevalk {
 // --- Board input ---------------------------------------------------------------------
 
 void Tmainform::BoardOnClick(int32_t c) {
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     FocusKeyInput();
     if (WinBlinkRunning() || ComputerVsComputer() || game_.gameOver) return;
     const int32_t r = LandingRow(engine_.pos, c);
@@ -52,7 +52,7 @@ void Tmainform::btnNumbersClick(int32_t c) {
     FocusKeyInput();
     // During a computation the board holds the search's moves; the click is refused
     // below in BoardOnClick in any case.
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     if (LandingRow(engine_.pos, c) >= 0) BoardOnClick(c);
 }
 
@@ -167,7 +167,7 @@ void Tmainform::timeWinTimer() {
             timeWin_->stop();
             ShowGameMarks();  // the line of four stays marked
             // A computation that started meanwhile keeps the take-back disabled.
-            if (!engine_.flags.computerThinking) {
+            if (!computerThinking_) {
                 miBack->setEnabled(true);
                 btnBack->setEnabled(true);
             }
@@ -184,7 +184,7 @@ void Tmainform::StopWinBlink() {
     blinkVisible_ = false;
     for (const auto& square : game_.winLine)
         boardView_->SetCellMark(square[0] - 1, square[1] - 1, BoardView::CellMark::None);
-    if (!engine_.flags.computerThinking) Item("miBack")->setEnabled(true);
+    if (!computerThinking_) Item("miBack")->setEnabled(true);
 }
 
 // --- Take-back and new game ----------------------------------------------------------
@@ -192,7 +192,7 @@ void Tmainform::StopWinBlink() {
 void Tmainform::miBackClick() {
     FocusKeyInput();
     // The board holds the search's moves while a computation runs.
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     // During the win blink the line is still being shown; afterwards the winning move
     // can be taken back like any other.
     if (WinBlinkRunning() || engine_.pos.moveCount == 0) return;
@@ -212,21 +212,20 @@ void Tmainform::miBackClick() {
 
 void Tmainform::btnNewClick() {
     engine_.flags.abortSearch = true;
-    if (engine_.flags.computerThinking) {
+    if (computerThinking_) {
         // The unwinding search still takes its moves back on the board and the keys;
         // the new game follows once the computation has returned.
         newGamePending_ = true;
         return;
     }
     ProcessMessages();
-    if (engine_.flags.computerThinking) {
+    if (computerThinking_) {
         newGamePending_ = true;
         return;
     }
     newGamePending_ = false;
     StopWinBlink();                 // while the line of four is still recorded
     NewGameRecord(engine_, game_);  // empty board and move list, start keys, yellow to move
-    engine_.flags.computerThinking = false;
     engine_.flags.abortSearch = true;
     ClearSearchFigures();
     SetVariationText("");
@@ -291,11 +290,9 @@ void Tmainform::miGegnerClick(QAction* item) {
     auto* btnSpSp = client_->findChild<QToolButton*>("btnSpSp");
     if (Item("miSpSp")->isChecked()) {
         SetStatusText(Text("_twoplayers"));
-        engine_.flags.twoPlayerMode = true;
         btnSpSp->setEnabled(false);
     } else {
         SetStatusText("");
-        engine_.flags.twoPlayerMode = false;
         btnSpSp->setEnabled(true);
     }
     // A series stopped by the cancel button (not by choosing another mode) says so.
@@ -304,13 +301,13 @@ void Tmainform::miGegnerClick(QAction* item) {
 }
 
 void Tmainform::btnSpSpClick() {
-    if (engine_.flags.computerThinking) engine_.flags.abortSearch = true;
+    if (computerThinking_) engine_.flags.abortSearch = true;
     miGegnerClick(Item("miSpSp"));
 }
 
 void Tmainform::miZiehenClick() {
     FocusKeyInput();
-    if (engine_.flags.computerThinking) {
+    if (computerThinking_) {
         engine_.flags.abortSearch = true;
         engine_.flags.moveNowRequested = true;
         return;
@@ -345,7 +342,8 @@ bool Tmainform::WinBlinkRunning() const {
     return timeWin_->isActive();
 }
 MoveLimits Tmainform::Limits() {
-    MoveLimits limits{timePerMoveMs, timePanel_->NoTimeLimit(), ComputerVsComputer()};
+    MoveLimits limits{timePerMoveMs, timePanel_->NoTimeLimit(), ComputerVsComputer(),
+                      TwoPersonsMode()};
     limits.level = level_;
     limits.levelRandom = &levelRandom_;
     return limits;
@@ -392,7 +390,9 @@ void Tmainform::RunComputerMove() {
     // The computer moves only while the game goes on and one side is its own.
     if (!TwoPersonsMode() && !WinBlinkRunning() && !game_.gameOver) {
         liveFigures_ = true;
+        computerThinking_ = true;
         result = ComputerMove(engine_, *this, Limits(), computationClock_, &prover_);
+        computerThinking_ = false;
         liveFigures_ = false;
         if (result.played) PlayMove(result.column - 1, LandingRow(engine_.pos, result.column - 1));
     }
@@ -401,6 +401,9 @@ void Tmainform::RunComputerMove() {
     if (!result.played && result.nodes > 0 && engine_.flags.abortSearch && !closing_ &&
         mode == currentModeItem_)
         SetStatusText(WindowText("MoveCancelled").toStdString());
+    // The two-persons mode chosen during the search keeps saying so.
+    if (!result.played && TwoPersonsMode() && mode != currentModeItem_)
+        SetStatusText(Text("_twoplayers"));
     AfterComputation();
 }
 
@@ -408,11 +411,11 @@ void Tmainform::AfterComputation() {
     // The book chosen in the menu during the computation holds from now on, and the table
     // filled under the other choice goes (see miBookClick).
     engine_.settings.bookEnabled = Item("miBook")->isChecked();
-    if (clearTableAfterComputation_ && !engine_.flags.computerThinking) {
+    if (clearTableAfterComputation_ && !computerThinking_) {
         clearTableAfterComputation_ = false;
         ClearHashTable(engine_, true);
     }
-    if (newGamePending_ && !engine_.flags.computerThinking && !closing_) {
+    if (newGamePending_ && !computerThinking_ && !closing_) {
         newGamePending_ = false;
         btnNewClick();
     }
@@ -421,27 +424,33 @@ void Tmainform::AfterComputation() {
 
 void Tmainform::miLoseClick(QAction* sender) {
     FocusKeyInput();
-    if (engine_.flags.computerThinking || !CanCompute()) return;
+    if (computerThinking_ || !CanCompute()) return;
     engine_.flags.abortSearch = false;
     liveFigures_ = true;
+    computerThinking_ = true;
     LookForWinOrLoss(engine_, *this, computationClock_, prover_, sender->data().toInt() != 0);
+    computerThinking_ = false;
     liveFigures_ = false;
     AfterComputation();
 }
 
 void Tmainform::btnAllWinsClick() {
     FocusKeyInput();
-    if (engine_.flags.computerThinking || !CanCompute()) return;
+    if (computerThinking_ || !CanCompute()) return;
     engine_.flags.abortSearch = false;
     liveFigures_ = true;
+    computerThinking_ = true;
     LookForWinOrLoss(engine_, *this, computationClock_, prover_, true);
+    computerThinking_ = false;
     liveFigures_ = false;
     AfterComputation();
 }
 
 void Tmainform::miTheoreticClick() {
-    if (engine_.flags.computerThinking || !CanCompute()) return;
+    if (computerThinking_ || !CanCompute()) return;
+    computerThinking_ = true;
     RateColumns(engine_, *this, prover_, Item("miExact")->isChecked());
+    computerThinking_ = false;
     AfterComputation();
 }
 
@@ -449,7 +458,7 @@ void Tmainform::miTheoreticClick() {
 
 void Tmainform::miHashClick(QAction* item) {
     // Resizing under a running search would leave it with slots of the old size.
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     SetUpHashTable(item->data().toInt(), true);
 }
 
@@ -476,7 +485,7 @@ void Tmainform::SetUpHashTable(int32_t asked, bool reportMemoryTest) {
 }
 
 void Tmainform::miDelHashClick() {
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     ClearHashTable(engine_, true);
 }
 
@@ -487,7 +496,7 @@ void Tmainform::miBookClick() {
     // eight-piece database a position is worth a won or lost band (about +-800), without
     // them an estimate near 0. Kept, they would answer the next search with values of the
     // wrong kind, and the value shown would not be the move's own.
-    if (engine_.flags.computerThinking)
+    if (computerThinking_)
         clearTableAfterComputation_ = true;
     else
         ClearHashTable(engine_, true);

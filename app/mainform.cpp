@@ -609,7 +609,7 @@ void Tmainform::FormShow() {
     // the first computer move's time goes to the move. A computation started first sets
     // them up itself.
     QTimer::singleShot(0, this, [this] {
-        if (!engine_.flags.computerThinking) prover_.Prepare();
+        if (!computerThinking_) prover_.Prepare();
     });
 }
 

@@ -212,6 +212,8 @@ class Tmainform : public QMainWindow, public SearchUi {
     QAction* CurrentModeItem() const { return currentModeItem_; }
     QAction* Item(const char* name) const;  // a menu item or menu by name
     bool WindowShown() const { return windowShown_; }
+    // A computer move or an analysis runs.
+    bool ComputerThinking() const { return computerThinking_; }
     bool NewGamePending() const { return newGamePending_; }
     // Minimum time between two runs of the event loop from PumpEvents.
     static constexpr uint32_t kPumpIntervalMs = 5;
@@ -288,7 +290,8 @@ class Tmainform : public QMainWindow, public SearchUi {
     bool formShowRunning_ = false;
     bool newGamePending_ = false;  // a new game asked for while a computation ran
     bool closing_ = false;         // the window is closing: start no computation
-    Prover prover_;                // the analysis's proofs, one thread per core
+    bool computerThinking_ = false;
+    Prover prover_;  // the analysis's proofs, one thread per core
     bool reReLoopRunning_ = false;
     bool clearTableAfterComputation_ = false;  // the book was switched during a computation
     uint64_t gameChanges_ = 0;                 // counts moves, take-backs, new games and loads

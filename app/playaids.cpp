@@ -134,7 +134,7 @@ void Tmainform::Command(const std::function<void()>& action) {
 
 void Tmainform::RefreshPlayAids() {
     // During a computation the engine's board holds the search's moves.
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     Item("miRedo")->setEnabled(CanRedo(engine_.pos, game_));
     if (Item("miAlwaysRate")->isChecked() && ratedChanges_ != gameChanges_) ratingTimer_->start();
 }
@@ -143,15 +143,16 @@ void Tmainform::RunAutoRating() {
     // A person is to move whenever no computation runs, except when the computer plays
     // both sides.
     const bool wanted = Item("miAlwaysRate")->isChecked() && windowShown_ && CanCompute() &&
-                        commandDepth_ == 0 && !engine_.flags.computerThinking &&
-                        !reReLoopRunning_ && !ComputerVsComputer() && !WinBlinkRunning() &&
-                        !game_.gameOver && engine_.pos.moveCount < 42 &&
-                        ratedChanges_ != gameChanges_;
+                        commandDepth_ == 0 && !computerThinking_ && !reReLoopRunning_ &&
+                        !ComputerVsComputer() && !WinBlinkRunning() && !game_.gameOver &&
+                        engine_.pos.moveCount < 42 && ratedChanges_ != gameChanges_;
     if (!wanted) return;
     const uint64_t changes = gameChanges_;
     ratedChanges_ = changes;
     autoRating_ = true;
+    computerThinking_ = true;
     const Rating rating = RateColumns(engine_, *this, prover_, Item("miExact")->isChecked());
+    computerThinking_ = false;
     autoRating_ = false;
     if (changes == gameChanges_) ShowRatingMarks(rating, false);
     AfterComputation();
@@ -198,11 +199,13 @@ void Tmainform::miLevelClick(QAction* item) {
 
 void Tmainform::miHintClick() {
     FocusKeyInput();
-    if (engine_.flags.computerThinking || !CanCompute() || WinBlinkRunning() || game_.gameOver ||
+    if (computerThinking_ || !CanCompute() || WinBlinkRunning() || game_.gameOver ||
         engine_.pos.moveCount >= 42)
         return;
     const uint64_t changes = gameChanges_;
+    computerThinking_ = true;
     const Rating rating = RateColumns(engine_, *this, prover_, Item("miExact")->isChecked());
+    computerThinking_ = false;
     AfterComputation();
     if (changes != gameChanges_) return;
     ratedChanges_ = changes;  // no second rating of this position after every move
@@ -218,7 +221,7 @@ void Tmainform::miHintClick() {
 void Tmainform::miRedoClick() {
     FocusKeyInput();
     // As the take-back: not while the board holds a search's moves or shows a line.
-    if (engine_.flags.computerThinking || WinBlinkRunning() || !CanRedo(engine_.pos, game_)) return;
+    if (computerThinking_ || WinBlinkRunning() || !CanRedo(engine_.pos, game_)) return;
     // The record's next move, played as any move is (drawn, judged, logged at the end);
     // the computer is not asked to answer it.
     const int32_t c = game_.recordColumns[engine_.pos.moveCount] - 1;
@@ -234,7 +237,7 @@ void Tmainform::miRedoClick() {
 
 void Tmainform::miCopyMovesClick() {
     FocusKeyInput();
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     const std::string moves = MoveString(engine_.pos, game_);
     QGuiApplication::clipboard()->setText(QString::fromStdString(moves));
     SetStatusText(WindowText("MoveStringCopied").toStdString() + " " + moves);
@@ -246,7 +249,7 @@ void Tmainform::miPasteMovesClick() {
 }
 
 bool Tmainform::SetUpMoves(const QString& text) {
-    if (engine_.flags.computerThinking || WinBlinkRunning()) return false;
+    if (computerThinking_ || WinBlinkRunning()) return false;
     const std::string moves = text.trimmed().toStdString();
     const MoveStringProblem problem = SetUpMoveString(engine_, game_, moves);
     if (problem != MoveStringProblem::None) {

@@ -27,7 +27,7 @@ QString OpenFilter(const Tmainform& form) {
 
 void Tmainform::miSavePosClick() {
     FocusKeyInput();
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     QString name = seam_->GetSaveFileName(this, SaveFilter(*this));
     if (name.isEmpty()) return;
     // Any dot in the path counts as an extension, also one in a folder name.
@@ -47,7 +47,7 @@ void Tmainform::miSavePosClick() {
 }
 
 void Tmainform::miLoadPosClick() {
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     ClearHashTable(engine_, true);
     FocusKeyInput();
     const QString name = seam_->GetOpenFileName(this, OpenFilter(*this));
@@ -56,7 +56,7 @@ void Tmainform::miLoadPosClick() {
 }
 
 void Tmainform::OpenPositionFile(const QString& name) {
-    if (engine_.flags.computerThinking) return;
+    if (computerThinking_) return;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         SetStatusText(Text("_loaderror"));

@@ -163,7 +163,6 @@ void LeaveExactMode(Engine& engine, SearchUi& ui, bool savedBook) {
     ui.EnableGameControls(true);
     ui.SetBoardCursor(BoardCursor::Cross);
     flags.abortSearch = false;
-    flags.computerThinking = false;
     flags.moveNowRequested = false;
 }
 
@@ -187,7 +186,6 @@ Rating RateColumns(Engine& engine, SearchUi& ui, Prover& prover, bool exactScore
     flags.abortSearch = false;
     ClearHashTable(engine, true);
     ui.EnableGameControls(false);
-    flags.computerThinking = true;
 
     const int32_t colour = pos.yellowToMove ? kYellow : kRed;
     const int pieces = pos.moveCount;
@@ -332,7 +330,6 @@ WinOrLossResult LookForWinOrLoss(Engine& engine, SearchUi& ui, Stopwatch& clock,
     ui.SetBoardCursor(BoardCursor::Hourglass);
     ClearHashTable(engine, true);
     ui.EnableGameControls(false);
-    flags.computerThinking = true;
     const bool savedBook = settings.bookEnabled;
     settings.bookEnabled = false;
     search.iterationDepth = 3;

@@ -422,7 +422,6 @@ class HardStop {
 // and the clock start afresh, and the noise generator moves on by a few draws.
 void BeginMove(Engine& engine, SearchUi& ui, const MoveLimits& limits, Stopwatch& clock) {
     if (!limits.computerPlaysBothSides) ui.SetBoardCursor(BoardCursor::Hourglass);
-    engine.flags.computerThinking = true;
     ui.EnableGameControls(false);
     engine.flags.abortSearch = false;
     ui.ClearSearchFigures();
@@ -463,11 +462,10 @@ int32_t BookMove(Engine& engine, SearchUi& ui, int32_t& value) {
 }
 
 // The end of a cancelled computation: nothing is played.
-void EndCancelled(Engine& engine, SearchUi& ui) {
-    if (!engine.flags.twoPlayerMode) ui.SetStatusText("");
+void EndCancelled(SearchUi& ui, const MoveLimits& limits) {
+    if (!limits.twoPersons) ui.SetStatusText("");
     ui.SetBoardCursor(BoardCursor::Cross);
     ui.EnableGameControls(true);
-    engine.flags.computerThinking = false;
 }
 
 // The figures of the finished search. Returns the depth reached, at most the moves left.
@@ -497,7 +495,6 @@ int32_t EndMove(Engine& engine, SearchUi& ui, int32_t column) {
     ui.SetStatusText(ui.Text("_mymove") + " " + std::to_string(column + 1));
     ui.EnableGameControls(true);
     ui.SetBoardCursor(BoardCursor::Cross);
-    engine.flags.computerThinking = false;
     engine.flags.moveNowRequested = false;
     return column;
 }
@@ -567,7 +564,7 @@ ComputerMoveResult ComputerMove(Engine& engine, SearchUi& ui, const MoveLimits& 
     if (const LevelSpec& level = LevelOf(limits.level); !level.fullStrength) {
         const LevelChoice choice = ChooseLevelMove(engine, level, limits.levelRandom);
         if (choice.column < 0) {
-            EndCancelled(engine, ui);
+            EndCancelled(ui, limits);
             return result;
         }
         column = choice.column;
@@ -581,7 +578,7 @@ ComputerMoveResult ComputerMove(Engine& engine, SearchUi& ui, const MoveLimits& 
             const std::optional<int32_t> searched =
                 SearchMove(engine, ui, limits, clock, prover, colour, result);
             if (!searched) {
-                EndCancelled(engine, ui);
+                EndCancelled(ui, limits);
                 return result;
             }
             column = *searched;

@@ -32,6 +32,8 @@ struct MoveLimits {
     bool noLimit = false;  // only a cancel or a move-now request ends the search
     // The computer plays both sides: the board keeps its cursor while it thinks.
     bool computerPlaysBothSides = false;
+    // Two persons play: a cancelled move leaves the status line as it is.
+    bool twoPersons = false;
     // The playing strength (levels.h); a lower level ignores the time and the prover and
     // draws its choices from levelRandom, which the caller owns.
     int level = kFullStrengthLevel;

@@ -4,15 +4,19 @@
 
 namespace trevalk {
 
-PlainUi::PlainUi(Engine& engine) : engine_(engine) {
-    engine_.hooks.context = this;
-    engine_.hooks.eventPump = [](void* ui) { static_cast<PlainUi*>(ui)->PumpEvents(); };
+PlainUi::PlainUi(Engine& engine) : engine_(&engine) {
+    engine_->hooks.context = this;
+    engine_->hooks.eventPump = [](void* ui) { static_cast<PlainUi*>(ui)->PumpEvents(); };
+    engine_->hooks.showStatus = [](void* ui, const char* key) {
+        static_cast<PlainUi*>(ui)->SetStatusText(key);
+    };
 }
 
 PlainUi::~PlainUi() {
-    if (engine_.hooks.context == this) {
-        engine_.hooks.context = nullptr;
-        engine_.hooks.eventPump = nullptr;
+    if (engine_ != nullptr && engine_->hooks.context == this) {
+        engine_->hooks.context = nullptr;
+        engine_->hooks.eventPump = nullptr;
+        engine_->hooks.showStatus = nullptr;
     }
 }
 

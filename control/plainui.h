@@ -15,9 +15,11 @@ namespace trevalk {
 
 class PlainUi : public SearchUi {
   public:
-    // Installs its event pump into engine's hooks (and takes it out again on
-    // destruction).
+    // Installs its event pump and status line into engine's hooks (and takes them out
+    // again on destruction).
     explicit PlainUi(Engine& engine);
+    // A display only (a session's): no engine, no pump.
+    PlainUi() = default;
     ~PlainUi() override;
     PlainUi(const PlainUi&) = delete;
     PlainUi& operator=(const PlainUi&) = delete;
@@ -34,6 +36,8 @@ class PlainUi : public SearchUi {
     // Called from the event pump (the search's and the drivers').
     std::function<void()> onPump;
     long pumpCalls = 0;
+    // The running figures' calls (ShowLiveFigures).
+    long liveFigureCalls = 0;
 
     void SetStatusText(const std::string& text) override { status = text; }
     void SetVariationText(const std::string& text) override { variation = text; }
@@ -43,12 +47,13 @@ class PlainUi : public SearchUi {
     void SetSearchField(int field, const std::string& text) override;
     void SetBoardCursor(BoardCursor c) override { cursor = c; }
     void EnableGameControls(bool enabled) override { controlsEnabled = enabled; }
+    void ShowLiveFigures(uint64_t, uint32_t, uint32_t) override { ++liveFigureCalls; }
     void PumpEvents() override;
     // The key itself: tests and the command line read the keys, not translations.
     std::string Text(const char* key) const override { return key; }
 
   private:
-    Engine& engine_;
+    Engine* engine_ = nullptr;
 };
 
 }  // namespace trevalk

@@ -1,7 +1,8 @@
 // The interface through which the computer move and the analysis show their progress:
 // the search figures as numbers, status texts, the board cursor and the controls, and the
-// event pump through which a cancel or a move-now request arrives. The main window
-// implements it; the command line and the tests use PlainUi (plainui.h).
+// pump that the search calls at every node, through which a cancel or a move-now request
+// arrives. The main window implements the display part and the session's worker the pump
+// (session.h); the command line and the tests use PlainUi (plainui.h).
 #pragma once
 
 #include <cstdint>
@@ -29,9 +30,18 @@ class SearchUi {
     virtual void SetSearchField(int field, const std::string& text) = 0;
     virtual void SetBoardCursor(BoardCursor cursor) = 0;
     virtual void EnableGameControls(bool enabled) = 0;
+    // The running figures of a computer move or a win search, about once a second while
+    // it runs: nodes so far, milliseconds since its start, table fill in per mille.
+    virtual void ShowLiveFigures(uint64_t nodes, uint32_t milliseconds, uint32_t fillPermille) {
+        (void)nodes;
+        (void)milliseconds;
+        (void)fillPermille;
+    }
 
-    // Lets the window handle its pending events (a cancel sets the engine's stop flags).
-    virtual void PumpEvents() = 0;
+    // Called by the search at every node and by the proofs every few milliseconds: passes
+    // a cancel or a move-now request into the engine's stop flags. A display on the
+    // owner's thread of a session never sees it.
+    virtual void PumpEvents() {}
     // The message text of a message key ("_mymove", ...).
     virtual std::string Text(const char* key) const = 0;
 };

@@ -64,12 +64,13 @@ struct SearchState {
     uint32_t fullScanPly;
 };
 
-// Flags polled by the search and set by the interface.
+// Flags of the running search, owned by the thread that searches: abortSearch ends the
+// search, moveNowRequested with it asks for the best move found so far. Another thread's
+// stop request reaches them through the per-node hook (EngineHooks::eventPump), never by
+// writing them directly. evalDisabled switches the static evaluation off (exact mode).
 struct ComputationFlags {
     bool abortSearch;
     bool moveNowRequested;
-    bool computerThinking;
-    bool twoPlayerMode;
     bool evalDisabled;
 };
 
@@ -88,7 +89,8 @@ struct EngineSettings {
 // context is handed back to them unchanged.
 struct EngineHooks {
     void* context = nullptr;
-    // Lets the interface handle its pending events; called at every search node.
+    // Called at every search node: the cheap check through which a stop request of
+    // another thread reaches the flags.
     void (*eventPump)(void* context) = nullptr;
     // Shows the message text of a message key in the information line.
     void (*showStatus)(void* context, const char* messageKey) = nullptr;

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         timer.setInterval(1);
         const auto searchStart = Clock::now();
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (!engine.flags.computerThinking || Ms(Clock::now() - searchStart) < 1000 + 300 * run)
+            if (!form->ComputerThinking() || Ms(Clock::now() - searchStart) < 1000 + 300 * run)
                 return;
             timer.stop();
             nodesAtCancel = engine.search.nodeCount;

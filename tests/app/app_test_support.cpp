@@ -90,8 +90,7 @@ std::string MoveString(const Tmainform& form) {
 ::testing::AssertionResult AgreesWithReplay(const Tmainform& form) {
     const Position& p = form.engine().pos;
     const GameRecord& game = form.Game();
-    if (form.engine().flags.computerThinking)
-        return ::testing::AssertionFailure() << "a computation still runs";
+    if (form.ComputerThinking()) return ::testing::AssertionFailure() << "a computation still runs";
     // grid[c][r]: r = 0 is the top row, as the window counts.
     int32_t grid[7][6] = {};
     int height[7] = {};
@@ -262,13 +261,16 @@ std::shared_ptr<bool> WindowTest::WhileThinking(std::function<void()> action, ui
     auto* timer = new QTimer(form.get());
     timer->setInterval(1);
     const Engine& engine = form->engine();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ran, action, minNodes, &engine] {
-        if (!engine.flags.computerThinking || engine.search.nodeCount < minNodes) return;
-        timer->stop();
-        *ran = true;
-        action();
-        timer->deleteLater();
-    });
+    Tmainform* window = form.get();
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, ran, action, minNodes, &engine, window] {
+                         if (!window->ComputerThinking() || engine.search.nodeCount < minNodes)
+                             return;
+                         timer->stop();
+                         *ran = true;
+                         action();
+                         timer->deleteLater();
+                     });
     timer->start();
     return ran;
 }

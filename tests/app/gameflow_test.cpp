@@ -224,7 +224,7 @@ TEST_F(GameFlowTest, ANewGameByKeyDuringASearchFollowsWhenTheSearchHasReturned) 
         [this, &pendingInside] {
             Key('n');
             // Still inside the search: the board is left to it for now.
-            pendingInside = form->NewGamePending() && form->engine().flags.computerThinking;
+            pendingInside = form->NewGamePending() && form->ComputerThinking();
         },
         50000);
     ClickCell(0, 5);
@@ -294,7 +294,7 @@ TEST_F(GameFlowTest, ComputerAgainstComputerPlaysGameAfterGame) {
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const QString log = form->findChild<QPlainTextEdit*>("mmoLog")->toPlainText();
-        if (!log.isEmpty() && form->engine().flags.computerThinking) {
+        if (!log.isEmpty() && form->ComputerThinking()) {
             secondGameSeen = true;
             ClickButton("btnCancel");
         }

@@ -36,7 +36,7 @@ class PlayAidsTest : public WindowTest {
     bool WaitUntilIdle(int ms = 20000) {
         return QTest::qWaitFor(
             [&] {
-                return !form->engine().flags.computerThinking && !form->WinBlinkRunning() &&
+                return !form->ComputerThinking() && !form->WinBlinkRunning() &&
                        !form->findChild<QTimer*>("ratingTimer")->isActive();
             },
             ms);

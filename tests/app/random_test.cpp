@@ -117,7 +117,7 @@ TEST_F(RandomUseTest, BoardRecordAndKeysStayInStepWithTheMoveList) {
     QTimer chaos;
     chaos.setInterval(0);
     QObject::connect(&chaos, &QTimer::timeout, [this] {
-        if (form->engine().flags.computerThinking) DuringComputation();
+        if (form->ComputerThinking()) DuringComputation();
     });
     chaos.start();
 

@@ -125,7 +125,7 @@ TEST_F(StartUpTest, ClosingDuringASearchStopsItWithoutAMove) {
     auto ran = WhileThinking([this] { form->close(); }, 20000);
     ClickCell(3, 0);
     EXPECT_TRUE(*ran);
-    EXPECT_FALSE(form->engine().flags.computerThinking);
+    EXPECT_FALSE(form->ComputerThinking());
     EXPECT_EQ(MoveString(*form), "4");
     EXPECT_FALSE(form->isVisible());
 }

@@ -44,7 +44,6 @@ class AnalysisTest : public ControlTest {
     void ExpectRestored(bool bookEnabled) {
         EXPECT_FALSE(flags.abortSearch);
         EXPECT_FALSE(flags.moveNowRequested);
-        EXPECT_FALSE(flags.computerThinking);
         EXPECT_FALSE(flags.evalDisabled);
         EXPECT_EQ(settings.bookEnabled, bookEnabled);
         EXPECT_TRUE(ui().controlsEnabled);

@@ -158,7 +158,6 @@ TEST_F(ComputerMoveTest, FullBoardDoesNothing) {
     EXPECT_TRUE(ui().statusLog.empty());
     EXPECT_TRUE(ui().controlsEnabled);
     EXPECT_EQ(ui().cursor, BoardCursor::Cross);
-    EXPECT_FALSE(flags.computerThinking);
 }
 
 TEST_F(ComputerMoveTest, TheBoardShowsTheHourglassUnlessTheComputerPlaysBothSides) {
@@ -195,7 +194,6 @@ TEST_P(SearchedMoveTest, ChoosesAColumnThatRecordedGivesTheReplayedGame) {
     EXPECT_GT(result.depth, 0u);
     EXPECT_TRUE(ui().controlsEnabled);
     EXPECT_EQ(ui().cursor, BoardCursor::Cross);
-    EXPECT_FALSE(flags.computerThinking);
     EXPECT_EQ(ui().status, "_mymove " + std::to_string(result.column));
     // The final report names the move played and its value.
     ASSERT_TRUE(ui().report.has_value());
@@ -243,23 +241,21 @@ TEST_P(CancelTest, PlaysNothingAndLeavesThePositionAlone) {
     EXPECT_EQ(ui().status, "");
     EXPECT_TRUE(ui().controlsEnabled);
     EXPECT_EQ(ui().cursor, BoardCursor::Cross);
-    EXPECT_FALSE(flags.computerThinking);
     EXPECT_FALSE(ui().report.has_value());
 }
 
 TEST_F(ComputerMoveTest, CancelInTwoPersonsModeKeepsTheStatusText) {
     ASSERT_TRUE(SetupGame(engine, game, kQuietMoves));
     limits.noLimit = true;
-    // The two-persons button: stop the search, then switch the mode.
+    limits.twoPersons = true;
+    // The two-persons button: stop the search; the mode says so.
     ui().onPump = [this] {
         flags.abortSearch = true;
-        flags.twoPlayerMode = true;
         ui().SetStatusText("_twoplayers");
     };
     const ComputerMoveResult result = PlayComputerMove(limits);
     EXPECT_FALSE(result.played);
     EXPECT_EQ(ui().status, "_twoplayers");
-    EXPECT_FALSE(flags.computerThinking);
 }
 
 struct MoveNowCase {
@@ -302,7 +298,6 @@ TEST_P(MoveNowTest, PlaysTheMoveChosenSoFar) {
     EXPECT_NE(before.freeRow[result.column], 0) << "played the full column " << result.column;
     EXPECT_EQ(movesPlayed, 1);
     EXPECT_FALSE(flags.moveNowRequested);
-    EXPECT_FALSE(flags.computerThinking);
     EXPECT_TRUE(ui().controlsEnabled);
     EXPECT_EQ(Difference(GameSnapshot::Take(pos, game), Replayed(tc.moves, result.column)), "");
 }

@@ -13,6 +13,7 @@
 #include "control/game.h"
 #include "control/levels.h"
 #include "control/plainui.h"
+#include "control/session.h"
 #include "engine/board.h"
 #include "engine/hashtable.h"
 #include "inputline.h"
@@ -293,51 +294,53 @@ int main(int argc, char** argv) {
                                    ? kMinHashIndex
                                    : kDefaultHashIndex;
 
-    Engine engine;
-    GameRecord game{};
-    engine.settings.bookEnabled = options.book;
-    engine.settings.selectivity = options.selectivity;
-    LoadBook(engine.bookData, DataFolder());
+    // The game session: the same one the window drives, its computations on the worker
+    // and their results taken here (the display only keeps what it is shown).
+    PlainUi display;
+    Session session(display, {}, options.threads);
+    session.SetBook(options.book);
+    session.SetSelectivity(options.selectivity);
+    session.LoadData(DataFolder());
+    session.SetUpTable(options.hashExponent);
+    Engine& engine = session.EngineForTools();
+    GameRecord& game = session.RecordForTools();
     options.match.databasePath = DataFolder() + "/book.4bk";
     options.match.dataFolder = DataFolder();
     options.match.hashExponent = options.hashExponent;
     IniFile languages;
     languages.Load(DataFolder() + "/lang.cfg");
-    int32_t exponent = options.hashExponent;
-    TestMemory(exponent, engine.settings.memTestEnabled);
-    AllocateHashTable(engine, exponent);
-
-    PlainUi ui(engine);
-    Prover prover(options.threads);
-    prover.LoadProofDatabase(DataFolder());
     options.match.limits.noLimit = options.seconds == 0;
     options.match.limits.timePerMoveMs = static_cast<uint64_t>(options.seconds * 1000 + 0.5);
 
-    Prover* rootProver = nullptr;
-    if (options.rootProofs &&
-        (options.command == "move" || options.command == "playout" || options.command == "match")) {
-        // The first computer move's time goes to the move, not to the table.
-        prover.Prepare();
-        rootProver = &prover;
-    }
+    const bool rootProofs =
+        options.rootProofs &&
+        (options.command == "move" || options.command == "playout" || options.command == "match");
+    // The first computer move's time goes to the move, not to the table.
+    if (rootProofs) session.PrepareProofs();
 
-    // The opponent and the level choices of a match or playout belong to the match.
+    // A match or playout drives the engine itself, move by move against its opponent, with
+    // the session's prover for the root proofs; its opponent and level choices are its own.
+    std::optional<PlainUi> matchUi;
     std::optional<Match> match;
-    if (options.command == "match" || options.command == "playout")
-        match.emplace(engine, game, ui, rootProver, options.match);
+    if (options.command == "match" || options.command == "playout") {
+        matchUi.emplace(engine);
+        match.emplace(engine, game, *matchUi, rootProofs ? &session.ProverForTools() : nullptr,
+                      options.match);
+    }
     if (options.command == "match") {
         match->Play();
         return 0;
     }
-    LevelRandom moveRandom(options.match.seed);
+    session.SeedLevels(options.match.seed);
     MoveLimits moveLimits = options.match.limits;
-    moveLimits.levelRandom = &moveRandom;
+    session.SetRootProofs(rootProofs);
 
     std::string line;
     uint64_t lineCount = 0;
     while (std::getline(std::cin, line)) {
         ++lineCount;
         const InputLine input = SetUpInputLine(engine, game, line);
+        session.Resync();
         const std::string& shown = input.shown;
         if (input.problem != MoveStringProblem::None) {
             std::printf("%s invalid\n", shown.c_str());
@@ -346,9 +349,10 @@ int main(int argc, char** argv) {
                          ProblemText(languages, input.problem).c_str());
             continue;
         }
-        engine.flags = ComputationFlags{};
         if (options.command == "rate") {
-            const Rating rating = RateColumns(engine, ui, prover, options.exact);
+            Rating rating;
+            session.RateColumns(options.exact, [&](const Rating& r) { rating = r; });
+            session.WaitIdle();
             if (options.exact) {
                 std::string scores;
                 for (const std::optional<int>& score : rating.scores) {
@@ -360,9 +364,10 @@ int main(int argc, char** argv) {
                 std::printf("%s %.7s\n", shown.c_str(), rating.verdicts.data());
             }
         } else if (options.command == "solve") {
-            Stopwatch clock;
-            const WinOrLossResult result =
-                LookForWinOrLoss(engine, ui, clock, prover, options.winMode);
+            WinOrLossResult result;
+            session.LookForWinOrLoss(options.winMode,
+                                     [&](const WinOrLossResult& r) { result = r; });
+            session.WaitIdle();
             if (!result.found)
                 std::printf("%s none\n", shown.c_str());
             else if (options.winMode)
@@ -378,9 +383,14 @@ int main(int argc, char** argv) {
                                      : "drawn",
                         gameMoves.c_str());
         } else {
-            ClearHashTable(engine, false);
-            const ComputerMoveResult result = PlayComputerMove(
-                engine, game, ui, rootProver, moveLimits, options.match.logMoveTimes);
+            session.ClearTable(false);
+            const std::string before = MoveString(session.GamePosition(), session.Game());
+            ComputerMoveResult result;
+            session.ComputerMove(moveLimits, [&](const ComputerMoveResult& r) { result = r; });
+            session.WaitIdle();
+            if (result.played) session.PlayColumn(result.column - 1);
+            if (options.match.logMoveTimes && result.played)
+                LogMoveTime(before, result, moveLimits);
             std::printf("%s %d %d %u %llu %u\n", shown.c_str(), result.column, result.value,
                         result.depth, static_cast<unsigned long long>(result.nodes),
                         result.milliseconds);
@@ -390,6 +400,6 @@ int main(int argc, char** argv) {
     if (options.stats && (options.command == "rate" || options.command == "solve"))
         std::fprintf(stderr, "stats: %llu lines, %llu positions searched by the proofs\n",
                      static_cast<unsigned long long>(lineCount),
-                     static_cast<unsigned long long>(prover.NodeCount()));
+                     static_cast<unsigned long long>(session.Proofs().NodeCount()));
     return 0;
 }

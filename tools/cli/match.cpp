@@ -161,18 +161,21 @@ std::unique_ptr<Opponent> MakeOpponent(const MatchOptions& options, const Engine
     return std::make_unique<PerfectOpponent>(options.databasePath, options.seed);
 }
 
+void LogMoveTime(const std::string& before, const ComputerMoveResult& result,
+                 const MoveLimits& limits) {
+    const uint64_t allowance = limits.noLimit ? 0 : limits.timePerMoveMs;
+    std::fprintf(stderr, "TIME %s %u %llu %u %d\n", before.empty() ? "-" : before.c_str(),
+                 result.milliseconds, static_cast<unsigned long long>(allowance),
+                 result.proofMilliseconds, result.proven ? 1 : 0);
+}
+
 ComputerMoveResult PlayComputerMove(Engine& engine, GameRecord& game, PlainUi& ui, Prover* prover,
                                     const MoveLimits& limits, bool logMoveTimes) {
     const std::string before = MoveString(engine.pos, game);
     Stopwatch clock;
     const ComputerMoveResult result = ComputerMove(engine, ui, limits, clock, prover);
     if (result.played) PlayColumn(engine, game, result.column);
-    if (logMoveTimes && result.played) {
-        const uint64_t allowance = limits.noLimit ? 0 : limits.timePerMoveMs;
-        std::fprintf(stderr, "TIME %s %u %llu %u %d\n", before.empty() ? "-" : before.c_str(),
-                     result.milliseconds, static_cast<unsigned long long>(allowance),
-                     result.proofMilliseconds, result.proven ? 1 : 0);
-    }
+    if (logMoveTimes && result.played) LogMoveTime(before, result, limits);
     return result;
 }
 

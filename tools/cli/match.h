@@ -88,6 +88,11 @@ class Match {
     std::unique_ptr<Opponent> opponent_;
 };
 
+// The line on standard error for a computer move made from the position of the move string
+// before (see --log-times).
+void LogMoveTime(const std::string& before, const ComputerMoveResult& result,
+                 const MoveLimits& limits);
+
 // Chooses and records the computer's move in the game position; with logMoveTimes, writes
 // "TIME MOVES MS ALLOWANCE PROOF_MS PROVEN" to standard error (the position before the
 // move, the milliseconds used, the allowance, 0 without a limit, the time of the root
