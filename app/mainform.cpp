@@ -208,9 +208,17 @@ constexpr const char* kPictureButtons[] = {"btnNew",  "btnLoad",   "btnSave", "b
 
 // The window's texts read from its own block of each language section.
 constexpr const char* kWindowTextKeys[] = {
-    "PositionFilter",   "AllFilesFilter",  "HelpTitle",    "AboutTitle",   "AboutNotice",
-    "AboutManual",      "AboutManualLink", "AboutThanks",  "AboutPlayers", "AboutBook",
-    "AboutBookAuthors", "MoveCancelled",   "SeriesStopped"};
+    "PositionFilter", "AllFilesFilter", "HelpTitle", "AboutTitle", "AboutNotice", "AboutManual",
+    "AboutManualLink", "AboutThanks", "AboutPlayers", "AboutBook", "AboutBookAuthors",
+    "MoveCancelled", "SeriesStopped",
+    // Position files, replacing a file, the end of a game, the results table, the
+    // information page.
+    "FileEmpty", "FileNoMarker", "MoveBadCharacter", "MoveFullColumn", "MoveAfterEnd",
+    "LoadFirstMoves", "LoadMovesButton", "KeepGameButton", "ReplaceFile", "ReplaceButton",
+    "YellowWins", "RedWins", "GameDrawn", "YouWin", "YouLose", "StatisticsItem", "StatisticsTitle",
+    "StatisticsLevel", "StatisticsColour", "StatisticsWon", "StatisticsDrawn", "StatisticsLost",
+    "StatisticsReset", "SettingsSaved", "SettingsSaveError", "RatingCancelled", "WinningColumns",
+    "InfoFile"};
 
 // The menu item whose shortcut an editing key of the key field is, nullptr for others.
 const char* EditingKeyItem(const QKeyEvent& key) {

@@ -1,13 +1,16 @@
 // Loading and saving position files (".4gp"); their format is in positionfile.h.
 #include "control/positionfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "app/boardview.h"
 #include "app/mainform.h"
 #include "app/windowseam.h"
 #include "control/game.h"
+#include "control/movecheck.h"
 #include "engine/board.h"
 #include "engine/hashtable.h"
 
@@ -31,7 +34,16 @@ void Tmainform::miSavePosClick() {
     QString name = seam_->GetSaveFileName(this, SaveFilter(*this));
     if (name.isEmpty()) return;
     // Any dot in the path counts as an extension, also one in a folder name.
-    if (!name.contains('.')) name += ".4gp";
+    if (!name.contains('.')) {
+        name += ".4gp";
+        // The dialog asked about the name as typed; the file now named may exist.
+        if (QFileInfo::exists(name) &&
+            !seam_->Ask(this, QString(),
+                        WindowText("ReplaceFile").replace("%1", QFileInfo(name).fileName()),
+                        WindowText("ReplaceButton"),
+                        QCoreApplication::translate("QPlatformTheme", "Cancel"), false))
+            return;
+    }
     // The bytes go into a temporary file beside the target, which replaces the old file
     // only once it is complete: a failed save leaves the old file as it was.
     QSaveFile file(name);
@@ -68,6 +80,35 @@ void Tmainform::OpenPositionFile(const QString& name) {
     const bool readFailed = file.error() != QFileDevice::NoError;
     file.close();
 
+    // What the file holds is judged before the board changes: a file that holds no
+    // position is refused, one that breaks off is loaded only as far as it goes and only
+    // when the user says so.
+    const MovesCheck check =
+        CheckPositionFile(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (readFailed) {
+        SetStatusText(Text("_loaderror"));
+        return;
+    }
+    if (check.problem != MovesProblem::None) {
+        const QString why = WindowText(MovesProblemKey(check.problem))
+                                .replace("%1", QString::number(check.problemMove));
+        const QString title = QString::fromStdString(Text("_fileerr"));
+        if (check.moves.empty()) {
+            seam_->ShowMessage(this, title, why, WindowSeam::Buttons::Ok);
+            SetStatusText(Text("_loaderror"));
+            return;
+        }
+        const QString question =
+            why + "\n\n" +
+            WindowText("LoadFirstMoves").replace("%1", QString::number(check.moves.size()));
+        if (!seam_->Ask(this, title, question, WindowText("LoadMovesButton"),
+                        WindowText("KeepGameButton"), false)) {
+            SetStatusText(Text("_loaderror"));
+            return;
+        }
+    }
+    const std::string playable = "1" + check.moves;
+
     // The game on the board, put back when the user turns down a damaged file.
     StopWinBlink();
     const Position before = engine_.pos;
@@ -83,23 +124,18 @@ void Tmainform::OpenPositionFile(const QString& name) {
     ShowSideToMove();
     ++gameChanges_;
 
-    const bool valid =
-        !readFailed &&
-        ReplayPositionFile(engine_.pos, game_,
-                           std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                           [this](int32_t c, int32_t r) { PlayMove(c, r); });
+    const bool valid = ReplayPositionFile(engine_.pos, game_, playable,
+                                          [this](int32_t c, int32_t r) { PlayMove(c, r); });
     // A loaded game is shown at once, without a disc falling.
     boardView_->FinishFall();
     if (valid) {
-        SetStatusText(Text("_loaded"));
+        // A finished game says how it ended.
+        const char* end = GameEndKey(check.end);
+        SetStatusText(*end == '\0' ? Text("_loaded")
+                                   : Text("_loaded") + " - " + WindowText(end).toStdString());
         return;
     }
-    // OK keeps the moves read before the bad byte; Cancel brings back the game that was
-    // on the board before the load.
-    const bool keep =
-        seam_->ShowMessage(this, QString::fromStdString(Text("_fileerr")),
-                           QString::fromStdString(Text("_readerr")), WindowSeam::Buttons::OkCancel);
-    if (keep) return;
+    // The moves were checked: a replay that fails all the same puts the game back.
     StopWinBlink();  // the moves read may have ended in a line of four
     engine_.pos = before;
     game_ = beforeGame;

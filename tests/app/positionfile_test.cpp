@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <cstring>
@@ -89,30 +90,39 @@ TEST_F(PositionFileTest, TheExtensionIsAddedOnlyToANameWithoutAnyDot) {
     EXPECT_TRUE(form->engine().pos.yellowToMove);
 }
 
+// A file that breaks off is loaded only as far as it goes and only when the user says so
+// (the question names the bad move and what each button does); a file that holds no
+// position, or whose first move is bad, is refused with a message and changes nothing.
 TEST_F(PositionFileTest, DamagedFilesStopAtTheBadByteAndKeepTheMovesBefore) {
     struct Case {
         const char* bytes;
-        const char* movesKept;
-        bool readError;
+        const char* movesKept;  // when the user loads what can be loaded
+        const char* message;    // "" when the file loads without a question
+        bool question;
     };
     const Case cases[] = {
-        {"", "", false},
-        {"1443", "443", false},  // any marker digit: yellow begins
-        {"9443", "443", false},
-        {"x443", "", true},  // the marker must be a digit
-        {"2443x5", "443", true},
-        {"2440", "44", true},  // no column 0, 8 or 9
-        {"2448", "44", true},
-        {"2449", "44", true},
-        {"24 4", "4", true},
-        {"24444444", "444444", true},      // the seventh disc finds its column full
-        {"2121314156", "1213141", false},  // bytes after the winning move are ignored
+        {"", "7", "Die Datei ist leer; sie enthält keine Stellung.", false},
+        {"\r\n", "7", "Die Datei ist leer; sie enthält keine Stellung.", false},
+        {"1443", "443", "", false},  // any marker digit: yellow begins
+        {"9443", "443", "", false},
+        {"x443", "7", "Die Datei ist keine Trevalk-Stellung: sie beginnt nicht mit einer Ziffer.",
+         false},
+        {"PK\x03\x04", "7",
+         "Die Datei ist keine Trevalk-Stellung: sie beginnt nicht mit einer Ziffer.", false},
+        {"2x", "7", "Zug 1 ist keine Spalte 1 bis 7.", false},
+        {"2443x5", "443", "Zug 4 ist keine Spalte 1 bis 7.", true},
+        {"2440", "44", "Zug 3 ist keine Spalte 1 bis 7.", true},
+        {"2448", "44", "Zug 3 ist keine Spalte 1 bis 7.", true},
+        {"24 4", "4", "Zug 2 ist keine Spalte 1 bis 7.", true},
+        {"24444444", "444444", "Zug 7 setzt einen Stein in eine volle Spalte.", true},
+        // Moves after the winning move or after the 42nd are not cut off silently.
+        {"2121314156", "1213141", "Das Spiel ist vor Zug 8 schon zu Ende.", true},
         // A line end or blanks at the end, as editors write them, are no moves.
-        {"24453\n", "4453", false},
-        {"24453\r\n", "4453", false},
-        {"24453  \r\n\n", "4453", false},
-        {"244 53\n", "44", true},
-        {"2445\n3", "445", true},
+        {"24453\n", "4453", "", false},
+        {"24453\r\n", "4453", "", false},
+        {"24453  \r\n\n", "4453", "", false},
+        {"244 53\n", "44", "Zug 3 ist keine Spalte 1 bis 7.", true},
+        {"2445\n3", "445", "Zug 4 ist keine Spalte 1 bis 7.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -122,13 +132,21 @@ TEST_F(PositionFileTest, DamagedFilesStopAtTheBadByteAndKeepTheMovesBefore) {
         Load(Path("damaged.4gp"));
         EXPECT_EQ(MoveString(*form), c.movesKept);
         EXPECT_TRUE(AgreesWithReplay(*form));
-        if (c.readError) {
+        if (*c.message != '\0') {
             ASSERT_EQ(seam.messages.size(), 1u);
             EXPECT_EQ(seam.messages[0].title, "Dateifehler");
-            EXPECT_EQ(seam.messages[0].text,
-                      QString::fromUtf8("Die Datei enthält einen ungültigen Zug."));
-            EXPECT_EQ(seam.messages[0].buttons, WindowSeam::Buttons::OkCancel);
-            EXPECT_EQ(Status(), "");
+            EXPECT_TRUE(seam.messages[0].text.startsWith(QString::fromUtf8(c.message)))
+                << seam.messages[0].text.toStdString();
+            if (c.question) {
+                EXPECT_TRUE(seam.messages[0].text.contains(
+                    QString::fromUtf8("Die ersten %1 Züge laden?").arg(std::strlen(c.movesKept))))
+                    << seam.messages[0].text.toStdString();
+                EXPECT_EQ(seam.messages[0].buttons, WindowSeam::Buttons::OkCancel);
+                EXPECT_TRUE(Status().startsWith("Stellung geladen"));
+            } else {
+                EXPECT_EQ(seam.messages[0].buttons, WindowSeam::Buttons::Ok);
+                EXPECT_EQ(Status(), "Stellung konnte nicht geladen werden");
+            }
         } else {
             EXPECT_TRUE(seam.messages.empty());
             EXPECT_EQ(Status(), "Stellung geladen");
@@ -137,11 +155,73 @@ TEST_F(PositionFileTest, DamagedFilesStopAtTheBadByteAndKeepTheMovesBefore) {
     }
 }
 
+// The real question's buttons say what they do, and Return keeps the game on the board.
+TEST_F(PositionFileTest, TheQuestionAboutADamagedFileNamesItsButtons) {
+    Write(Path("damaged.4gp"), "24444444");
+    PlayTwoPersons("35");
+    QtWindowSeam real;
+    QStringList buttons;
+    QTimer::singleShot(200, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(real.Ask(form.get(), "Dateifehler", "?", form->WindowText("LoadMovesButton"),
+                          form->WindowText("KeepGameButton"), false));
+    buttons.sort();
+    EXPECT_EQ(buttons,
+              (QStringList{QString::fromUtf8("Spiel behalten"), QString::fromUtf8("Züge laden")}));
+}
+
+// A finished game loads as it is, and the status line says how it ended.
+TEST_F(PositionFileTest, AFinishedGameSaysHowItEnded) {
+    const struct {
+        const char* bytes;
+        const char* status;
+    } cases[] = {
+        {"11213141", "Stellung geladen - Gelb hat gewonnen."},
+        {"112121242", "Stellung geladen - Rot hat gewonnen."},
+        {"1121212212121343434434343565656656565777777", "Stellung geladen - Unentschieden."},
+    };
+    for (const auto& c : cases) {
+        Write(Path("end.4gp"), c.bytes);
+        Load(Path("end.4gp"));
+        EXPECT_TRUE(seam.messages.empty()) << c.bytes;
+        EXPECT_EQ(MoveString(*form), std::string(c.bytes + 1));
+        EXPECT_EQ(Status(), QString::fromUtf8(c.status)) << c.bytes;
+        EXPECT_TRUE(AgreesWithReplay(*form));
+    }
+}
+
+// A name typed without the extension gets it after the dialog's own question: the file
+// then named is asked about before it is replaced.
+TEST_F(PositionFileTest, SavingWithoutTheExtensionAsksBeforeReplacing) {
+    Write(Path("game1.4gp"), "2445");
+    PlayTwoPersons("3");
+    seam.messageAnswers = {false};
+    Save(Path("game1"));
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].text,
+              QString::fromUtf8("Die Datei game1.4gp gibt es schon. Soll sie ersetzt werden?"));
+    EXPECT_EQ(Contents(Path("game1.4gp")), "2445");
+    EXPECT_NE(Status(), "Stellung gespeichert");
+    seam.messageAnswers = {true};
+    Save(Path("game1"));
+    EXPECT_EQ(Contents(Path("game1.4gp")), "23");
+    EXPECT_EQ(Status(), "Stellung gespeichert");
+    // A new name is not asked about.
+    seam.messages.clear();
+    Save(Path("game2"));
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(Contents(Path("game2.4gp")), "23");
+}
+
 TEST_F(PositionFileTest, CancelAfterADamagedFilePutsBackTheGameBeforeTheLoad) {
     const struct {
         const char* bytes;
         const char* movesKept;  // answering OK
-    } cases[] = {{"2448", "44"}, {"24444444", "444444"}, {"\x8f\x02\xffz1", ""}};
+    } cases[] = {{"2448", "44"}, {"24444444", "444444"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         Write(Path("damaged.4gp"), c.bytes);
