@@ -17,6 +17,7 @@
 #include "control/analysis.h"
 #include "control/displaytext.h"
 #include "control/game.h"
+#include "control/movecheck.h"
 #include "control/rating.h"
 #include "engine/hashtable.h"
 #include "settings/inifile.h"
@@ -250,22 +251,28 @@ void Tmainform::miPasteMovesClick() {
 
 bool Tmainform::SetUpMoves(const QString& text) {
     if (computerThinking_ || WinBlinkRunning()) return false;
-    const std::string moves = text.trimmed().toStdString();
-    const MoveStringProblem problem = SetUpMoveString(engine_, game_, moves);
-    if (problem != MoveStringProblem::None) {
+    // Whatever the window copies comes back: the empty board ("") and a finished game too.
+    const MovesCheck check = CheckMoveString(text.toStdString());
+    if (check.problem != MovesProblem::None) {
         seam_->ShowMessage(this, WindowText("MoveStringTitle"),
-                           WindowText(MoveStringProblemKey(problem)), WindowSeam::Buttons::Ok);
+                           WindowText(MovesProblemKey(check.problem))
+                               .replace("%1", QString::number(check.problemMove)),
+                           WindowSeam::Buttons::Ok);
         return false;
     }
+    if (!SetupGame(engine_, game_, check.moves)) return false;
     // As a loaded position: the table's values belong to the game that was on the board.
     ++gameChanges_;
     ClearHashTable(engine_, true);
     ShowBoard();
     ShowSideToMove();
-    boardView_->SetCursorShape(Qt::CrossCursor);
+    boardView_->SetCursorShape(check.end == GameEnd::Open ? Qt::CrossCursor : Qt::ArrowCursor);
     ClearSearchFigures();
     SetVariationText("");
-    SetStatusText(WindowText("MoveStringSetUp").toStdString() + " " + moves);
+    std::string status = WindowText("MoveStringSetUp").toStdString() + " " + check.moves;
+    if (check.end != GameEnd::Open)
+        status += " - " + WindowText(GameEndKey(check.end)).toStdString();
+    SetStatusText(status);
     return true;
 }
 

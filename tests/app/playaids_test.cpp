@@ -164,17 +164,14 @@ TEST_F(PlayAidsTest, CtrlCAndCtrlVCarryTheMoveStringOnTheClipboard) {
     EXPECT_EQ(clipboard->text(), seconds->text());
 }
 
-TEST_F(PlayAidsTest, AStringThatIsNoUnfinishedGameIsReportedAndChangesNothing) {
+TEST_F(PlayAidsTest, AStringThatIsNoGameIsReportedAndChangesNothing) {
     const struct {
         const char* text;
         const char* message;
     } cases[] = {
-        {"", "Die Zugfolge ist leer."},
-        {"44 53", "Die Zugfolge enthält ein Zeichen, das keine Spalte 1 bis 7 ist."},
-        {"1111111", "Die Zugfolge setzt einen Stein in eine volle Spalte."},
-        {"12121213", "Die Zugfolge geht nach vier in einer Reihe weiter."},
-        {"1212121", "In der Zugfolge ist das Spiel schon gewonnen."},
-        {kDrawnGame, "Nach der Zugfolge ist das Brett voll."},
+        {"44 53", "Zug 3 ist keine Spalte 1 bis 7."},
+        {"1111111", "Zug 7 setzt einen Stein in eine volle Spalte."},
+        {"12121213", "Das Spiel ist vor Zug 8 schon zu Ende."},
     };
     PlayTwoPersons("4453");
     for (const auto& c : cases) {
@@ -186,6 +183,35 @@ TEST_F(PlayAidsTest, AStringThatIsNoUnfinishedGameIsReportedAndChangesNothing) {
         EXPECT_EQ(seam.messages[0].title, "Zugfolge");
         EXPECT_EQ(seam.messages[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(MoveString(*form), "4453");
+        EXPECT_TRUE(AgreesWithReplay(*form));
+    }
+}
+
+// Whatever is copied pastes back as it was: the empty board, a won and a full game.
+TEST_F(PlayAidsTest, CopiedGamesPasteBack) {
+    const struct {
+        const char* moves;
+        bool over;
+        const char* status;
+    } cases[] = {
+        {"", false, "Zugfolge eingefügt: "},
+        {"1212121", true, "Zugfolge eingefügt: 1212121 - Gelb hat gewonnen."},
+        {kDrawnGame, true, "- Unentschieden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        ASSERT_TRUE(Trigger("miNew"));
+        PlayTwoPersons(c.moves);
+        ASSERT_TRUE(Trigger("miCopyMoves"));
+        ASSERT_EQ(QApplication::clipboard()->text(), c.moves);
+        ASSERT_TRUE(Trigger("miNew"));
+        PlayTwoPersons("35");
+        seam.messages.clear();
+        ASSERT_TRUE(Trigger("miPasteMoves"));
+        EXPECT_TRUE(seam.messages.empty());
+        EXPECT_EQ(MoveString(*form), c.moves);
+        EXPECT_EQ(form->Game().gameOver || form->engine().pos.moveCount == 42, c.over);
+        EXPECT_TRUE(Status().contains(QString::fromUtf8(c.status))) << Status().toStdString();
         EXPECT_TRUE(AgreesWithReplay(*form));
     }
 }
