@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -202,6 +205,9 @@ constexpr uint64_t kEvenRowSquares = kBottomRow * 0x2A;
 // nearer the root, the more a cut-off found there saves.
 constexpr int kEnhancedCutoffPieces = kCells - 15;
 
+// Plies from the root within which helper threads vary the move order.
+constexpr int kHelperOrderPlies = 12;
+
 int EntryValue(uint64_t entry) {
     return static_cast<int>(entry & kValueMask) - kValueBias;
 }
@@ -291,6 +297,38 @@ struct Solver::Table {
     bool holdsOracleScores = false;
 };
 
+// Threads that join the searches of a solver (SetThreads).
+struct Solver::Helpers {
+    std::vector<std::unique_ptr<Solver>> solvers;
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    uint64_t generation = 0;
+    bool quit = false;
+    int busy = 0;
+    // The search they join.
+    Position position;
+    int alpha = 0;
+    int beta = 0;
+    bool oracleActive = false;
+    // Set by the first helper to finish, with its result; also tells the others to stop.
+    std::atomic<bool> finished{false};
+    int result = 0;
+    uint64_t cutMove = 0;
+    // Set when the asking thread has finished (or stopped): the helpers stop.
+    std::atomic<bool> over{false};
+
+    ~Helpers() {
+        {
+            const std::lock_guard lock(mutex);
+            quit = true;
+        }
+        wake.notify_all();
+        for (std::thread& thread : threads) thread.join();
+    }
+};
+
 Solver::Solver(int log2TableSize) : Solver(WithTableBytes(sizeof(uint64_t) << log2TableSize)) {}
 
 Solver Solver::WithTableBytes(size_t bytes) {
@@ -355,6 +393,9 @@ void Solver::Store(uint64_t key, uint64_t entry) {
 
 void Solver::SetEightPieceOracle(EightPieceOracle eightPieceOracle) {
     eightPieceOracle_ = std::move(eightPieceOracle);
+    if (helpers_) {
+        for (const auto& helper : helpers_->solvers) helper->eightPieceOracle_ = eightPieceOracle_;
+    }
     // Results that came from another oracle may no longer hold.
     if (table_->holdsOracleScores) {
         ClearTable();
@@ -364,6 +405,7 @@ void Solver::SetEightPieceOracle(EightPieceOracle eightPieceOracle) {
 
 void Solver::CheckStop() {
     if ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) ||
+        (helperFinished_ != nullptr && helperFinished_->load(std::memory_order_relaxed)) ||
         (deadline_ != NoDeadline() && Clock::now() >= deadline_) || (pollHook_ && pollHook_())) {
         stopped_ = true;
     }
@@ -536,6 +578,14 @@ int Solver::Negamax(Node& node, int alpha, int beta) {
                         50 * std::popcount(threats & (above << 1)) + 30 * std::popcount(threats) +
                         (column == tableMove ? 50 : 0);
             guess += std::min(column, kWidth - 1 - column) * 10 / kWidth;
+            if (orderSeed_ != 0 && moveCount < rootMoveCount_ + kHelperOrderPlies) {
+                // A helper thread's own order near the root: the guess moved by up to half
+                // a threat that can be played soon.
+                const uint64_t mixed =
+                    (node.key ^ orderSeed_ << 49 ^ static_cast<uint64_t>(column)) *
+                    0x9E3779B97F4A7C15ULL;
+                guess += static_cast<int>(mixed >> 58);
+            }
             int place = open++;
             for (; place > 0 && scores[static_cast<size_t>(place - 1)] < guess; --place) {
                 order[static_cast<size_t>(place)] = order[static_cast<size_t>(place - 1)];
@@ -603,7 +653,7 @@ int Solver::Negamax(Node& node, int alpha, int beta) {
     return value;
 }
 
-int Solver::SearchRoot(const Position& position, int alpha, int beta) {
+int Solver::SearchRootAlone(const Position& position, int alpha, int beta) {
     Node root;
     root.position = position;
     root.flipped = false;
@@ -646,14 +696,13 @@ Solver::Range Solver::InitialRange(const Position& position, bool weak) {
 }
 
 int Solver::NextProbe(int low, int high) {
-    // Scores near zero are cheaper to prove or refute than the middle of the range.
-    int probe = low + (high - low) / 2;
-    if (probe <= 0 && low / 2 < probe) {
-        probe = low / 2;
-    } else if (probe >= 0 && high / 2 > probe) {
-        probe = high / 2;
-    }
-    return probe;
+    // The sign first; then from the bound nearer zero outwards, since a proof that a game
+    // lasts at least so long is cheaper the nearer the real end it stops. A fail-soft
+    // result often skips several values at once. (Empty board: 119 M positions against
+    // 136 M for halving the range after the sign and 153 M for probes halfway to the
+    // bounds.)
+    if (low < 0 && high > 0) return 0;
+    return low >= 0 ? low : high - 1;
 }
 
 void Solver::StartSearch(int pieces, bool useOracle) {
@@ -704,6 +753,106 @@ std::array<int, kWidth> Solver::AnalyzeMoves(const Position& position, bool weak
         }
     }
     return scores;
+}
+
+// ---------------------------------------------------------------------------------------
+// Helper threads
+
+Solver::Solver(Solver&&) noexcept = default;
+Solver& Solver::operator=(Solver&&) noexcept = default;
+Solver::~Solver() = default;
+
+void Solver::SetThreads(int threads) {
+    helpers_.reset();
+    if (threads <= 1) return;
+    helpers_ = std::make_unique<Helpers>();
+    for (int i = 1; i < threads; ++i) {
+        auto helper = std::make_unique<Solver>(SharingTableWith(*this));
+        helper->orderSeed_ = static_cast<uint64_t>(i);
+        helper->stop_ = &helpers_->over;
+        helper->helperFinished_ = &helpers_->finished;
+        helpers_->solvers.push_back(std::move(helper));
+    }
+    for (int i = 0; i + 1 < threads; ++i)
+        helpers_->threads.emplace_back(&Solver::HelperLoop, helpers_.get(), i);
+}
+
+int Solver::Threads() const {
+    return helpers_ ? static_cast<int>(helpers_->solvers.size()) + 1 : 1;
+}
+
+uint64_t Solver::NodeCount() const {
+    uint64_t count = nodeCount_;
+    if (helpers_) {
+        for (const auto& helper : helpers_->solvers) count += helper->nodeCount_;
+    }
+    return count;
+}
+
+void Solver::HelperLoop(Helpers* helpers, int index) {
+    Helpers& h = *helpers;
+    Solver& solver = *h.solvers[static_cast<size_t>(index)];
+    uint64_t seen = 0;
+    for (;;) {
+        Position position;
+        int alpha = 0;
+        int beta = 0;
+        {
+            std::unique_lock lock(h.mutex);
+            h.wake.wait(lock, [&] { return h.quit || h.generation != seen; });
+            if (h.quit) return;
+            seen = h.generation;
+            position = h.position;
+            alpha = h.alpha;
+            beta = h.beta;
+            solver.oracleActive_ = h.oracleActive;
+        }
+        solver.stopped_ = false;
+        solver.rootCutMove_ = 0;
+        solver.rootMoveCount_ = position.moveCount_;
+        const int result = solver.SearchRootAlone(position, alpha, beta);
+        const std::lock_guard lock(h.mutex);
+        if (!solver.stopped_ && !h.finished.load(std::memory_order_relaxed)) {
+            h.result = result;
+            h.cutMove = solver.rootCutMove_;
+            h.finished.store(true, std::memory_order_relaxed);
+        }
+        if (--h.busy == 0) h.idle.notify_all();
+    }
+}
+
+int Solver::SearchRoot(const Position& position, int alpha, int beta) {
+    if (!helpers_) return SearchRootAlone(position, alpha, beta);
+    Helpers& h = *helpers_;
+    {
+        const std::lock_guard lock(h.mutex);
+        h.position = position;
+        h.alpha = alpha;
+        h.beta = beta;
+        h.oracleActive = oracleActive_;
+        h.finished.store(false, std::memory_order_relaxed);
+        h.over.store(false, std::memory_order_relaxed);
+        h.busy = static_cast<int>(h.solvers.size());
+        ++h.generation;
+    }
+    h.wake.notify_all();
+    helperFinished_ = &h.finished;
+    int result = SearchRootAlone(position, alpha, beta);
+    helperFinished_ = nullptr;
+    h.over.store(true, std::memory_order_relaxed);
+    std::unique_lock lock(h.mutex);
+    h.idle.wait(lock, [&] { return h.busy == 0; });
+    if (stopped_ && h.finished.load(std::memory_order_relaxed)) {
+        // A helper finished first; unless the caller stopped the search as well, its
+        // result stands.
+        stopped_ = false;
+        CheckStop();
+        if (!stopped_) {
+            result = h.result;
+            if (position.moveCount_ == rootMoveCount_) rootCutMove_ = h.cutMove;
+        }
+    }
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -170,7 +170,8 @@ class Solver {
     };
     static Range InitialRange(const Position& position, bool weak);
     // The value of Solve's next null-window search while the score lies in [low, high],
-    // low < high: nearer zero than the middle, where proofs are cheaper.
+    // low < high: zero while the sign is open, then the value next to the bound nearer
+    // zero, where proofs are cheaper.
     static int NextProbe(int low, int high);
 
     // Score of each column for the side to move: a move that wins at once scores as that
@@ -217,16 +218,31 @@ class Solver {
 
     // Forgets every stored result.
     void ClearTable();
-    // Positions searched since construction.
-    uint64_t NodeCount() const { return nodeCount_; }
+    // Positions searched since construction (with helper threads, theirs as well).
+    uint64_t NodeCount() const;
+
+    // Searches every position of Solve, NullWindow and AnalyzeMoves on `threads` threads in
+    // all: this one and threads - 1 helpers that share the table, each with the moves near
+    // the root in an order of its own, so that they spread over the tree; the first to
+    // finish gives the result and stops the others. 1 (the default) uses no other thread.
+    void SetThreads(int threads);
+    int Threads() const;
+
+    Solver(Solver&&) noexcept;
+    Solver& operator=(Solver&&) noexcept;
+    ~Solver();
 
   private:
     struct Table;
     struct Node;
+    struct Helpers;
     explicit Solver(std::shared_ptr<Table> table);
 
-    // Searches an unfinished position in which the side to move cannot win at once.
+    // Searches an unfinished position in which the side to move cannot win at once, with
+    // the helper threads when there are any.
     int SearchRoot(const Position& position, int alpha, int beta);
+    int SearchRootAlone(const Position& position, int alpha, int beta);
+    static void HelperLoop(Helpers* helpers, int index);
     // Follows the forced moves of node (with followForced) and looks for a result that
     // needs no search; true when it found one (put in value, for the node's side to move).
     bool Settle(Node& node, int alpha, int beta, int& value, bool followForced, bool probe);
@@ -266,6 +282,11 @@ class Solver {
     // the search off.
     int rootMoveCount_ = -1;
     uint64_t rootCutMove_ = 0;
+    // A helper's number (1, 2, ...), which varies its move order; 0 for the asking thread.
+    uint64_t orderSeed_ = 0;
+    // Set while helpers search the same position: one of them has finished.
+    const std::atomic<bool>* helperFinished_ = nullptr;
+    std::unique_ptr<Helpers> helpers_;
 };
 
 // A table of eight-piece results: sorted uint32 words, each the key of a position XOR a

@@ -187,6 +187,58 @@ INSTANTIATE_TEST_SUITE_P(
         SetSample{"Test_L1_R2", 25, {}, true, true}),
     SampleName);
 
+// Other table sizes and threads: a table of three entries, where nearly every result is
+// overwritten at once and the last slot is a neighbour's, a small one, and helper threads
+// that share the table and stop when another finishes.
+struct SetupCase {
+    const char* name;
+    size_t tableBytes;
+    int threads;
+};
+
+class SolverSetupTest : public ::testing::TestWithParam<SetupCase> {};
+
+TEST_P(SolverSetupTest, ScoresAndWinningColumnsStayRight) {
+    Solver solver = Solver::WithTableBytes(GetParam().tableBytes);
+    solver.SetThreads(GetParam().threads);
+    EXPECT_EQ(solver.Threads(), GetParam().threads);
+    for (const SetSample& sample : {SetSample{"Test_L2_R1", 10, {}, false, false},
+                                    SetSample{"Test_L2_R2", 50, {}, false, false}}) {
+        for (const SetLine& line : ReadSample(sample)) {
+            const Position position = MustParse(line.moves);
+            const uint64_t before = solver.NodeCount();
+            ASSERT_EQ(solver.Solve(position), line.score) << line.moves;
+            EXPECT_GT(solver.NodeCount(), before) << line.moves;
+            if (const int column = solver.WinningColumn(); line.score > 0 && column >= 0) {
+                Position child = position;
+                child.Play(column);
+                EXPECT_TRUE(!child.CanWinNext() && solver.Loses(child)) << line.moves;
+            }
+            EXPECT_EQ(solver.Exceeds(position, 0), line.score > 0) << line.moves;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, SolverSetupTest,
+                         ::testing::Values(SetupCase{"ThreeEntries", 24, 1},
+                                           SetupCase{"SmallTableTwoThreads", 4096, 2},
+                                           SetupCase{"ThreeThreads", size_t{1} << 24, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stop from another thread ends a search that helper threads share, and the solver is
+// ready for the next.
+TEST(HelperThreadsTest, AStopEndsAHelpedSearch) {
+    Solver solver = Solver::WithTableBytes(size_t{1} << 20);
+    solver.SetThreads(2);
+    std::atomic<bool> stop{true};
+    solver.SetStopFlag(&stop);
+    solver.Solve(MustParse(""));
+    EXPECT_TRUE(solver.Stopped());
+    stop = false;
+    EXPECT_EQ(solver.Solve(MustParse("2252576253462244111563365343671351441")), -1);
+    EXPECT_FALSE(solver.Stopped());
+}
+
 // ---------------------------------------------------------------------------------------
 // Scores of every column
 

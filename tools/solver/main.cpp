@@ -1,9 +1,14 @@
 // trevalk-solver: reads move strings from standard input and prints their exact scores.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <iostream>
+#include <new>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "solver/database_key.h"
 #include "solver/solver.h"
@@ -12,7 +17,9 @@ namespace {
 
 using namespace trevalk::solver;
 
-constexpr const char* kUsage = R"(Usage: trevalk-solver [--all] [--weak] [--database FILE] [--stats]
+constexpr const char* kUsage =
+    R"(Usage: trevalk-solver [--all] [--weak] [--database FILE] [--threads N] [--hash MB]
+                      [--stats]
 
 Reads positions from standard input, one a line: the columns played from the empty
 board (digits 1 to 7, first player first); anything after the first blank is ignored,
@@ -34,19 +41,24 @@ Options:
                    the position XOR its result tag) to stop the search at 8 pieces.
                    Positions with at most 8 pieces (at most 7 with --all) then get signs
                    only, and their lines end with the word "weak": "MOVES 1 weak".
-  --stats          after each line, write its time (wall clock and processor) and the
-                   number of positions searched to standard error, and a summary at the end
+  --threads N      search each position on N threads that share the table; 0 (the
+                   default) is one thread per processor core
+  --hash MB        the table's size in MiB (default 64), kept from line to line
+  --stats          after each line, write its time (wall clock and processor, of all
+                   threads) and the number of positions searched to standard error, and a
+                   summary at the end
   --help           print this help
   --version        print the version
 
-Exit code: 0, or 2 for bad options or a database that cannot be used.
+Exit code: 0, or 2 for bad options, a table that cannot be allocated or a database
+that cannot be used.
 )";
 
-// Processor time used by this thread, in seconds: unlike the wall clock, not inflated when
-// other programs compete for the processor.
-double ThreadCpuSeconds() {
+// Processor time used by this program's threads, in seconds: unlike the wall clock, not
+// inflated when other programs compete for the processor.
+double CpuSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -56,6 +68,20 @@ int main(int argc, char** argv) {
     LineOptions options;
     bool stats = false;
     std::string databasePath;
+    int threads = 0;
+    long long hashMiB = 64;
+    // A whole number within [low, high] from the argument after option i.
+    const auto number = [&](int& i, long long low, long long high, long long& value) {
+        if (i + 1 >= argc) return false;
+        const std::string text = argv[++i];
+        size_t used = 0;
+        try {
+            value = std::stoll(text, &used);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return used == text.size() && value >= low && value <= high;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -72,6 +98,21 @@ int main(int argc, char** argv) {
             stats = true;
         } else if (argument == "--database" && i + 1 < argc) {
             databasePath = argv[++i];
+        } else if (argument == "--threads" || argument == "--hash") {
+            long long value = 0;
+            const bool threadOption = argument == "--threads";
+            if (!number(i, threadOption ? 0 : 1, threadOption ? 1024 : (1LL << 20), value)) {
+                std::cerr << "trevalk-solver: " << argument << " needs "
+                          << (threadOption ? "a number of threads from 0 to 1024"
+                                           : "a size in MiB from 1 to 1048576")
+                          << "\n";
+                return 2;
+            }
+            if (threadOption) {
+                threads = static_cast<int>(value);
+            } else {
+                hashMiB = value;
+            }
         } else {
             std::cerr << "trevalk-solver: unknown or incomplete option " << argument << "\n"
                       << kUsage;
@@ -79,7 +120,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    Solver solver;
+    if (threads == 0) threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    std::optional<Solver> made;
+    try {
+        made.emplace(Solver::WithTableBytes(static_cast<size_t>(hashMiB) << 20));
+    } catch (const std::bad_alloc&) {
+        std::cerr << "trevalk-solver: cannot allocate a table of " << hashMiB << " MiB\n";
+        return 2;
+    }
+    Solver& solver = *made;
+    solver.SetThreads(threads);
     EightPieceTable table;
     if (!databasePath.empty()) {
         if (!EightPieceKeysAvailable()) {
@@ -103,11 +153,11 @@ int main(int argc, char** argv) {
         ++lineCount;
         const uint64_t nodesBefore = solver.NodeCount();
         // The processor clock is a system call: keep it out of the wall-clock measure.
-        const double cpuStart = ThreadCpuSeconds();
+        const double cpuStart = CpuSeconds();
         const Clock::time_point start = Clock::now();
         const LineOutcome outcome = SolveLine(solver, line, options);
         const Clock::duration elapsed = Clock::now() - start;
-        const double cpuSeconds = ThreadCpuSeconds() - cpuStart;
+        const double cpuSeconds = CpuSeconds() - cpuStart;
         totalTime += elapsed;
         totalCpuSeconds += cpuSeconds;
         std::cout << outcome.output << std::endl;
