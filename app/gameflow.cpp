@@ -23,6 +23,7 @@
 #include "control/analysis.h"
 #include "control/computermove.h"
 #include "control/game.h"
+#include "control/rounds.h"
 #include "control/stopwatch.h"
 #include "engine/board.h"
 #include "engine/hashtable.h"
@@ -196,18 +197,31 @@ void Tmainform::miBackClick() {
     // During the win blink the line is still being shown; afterwards the winning move
     // can be taken back like any other.
     if (WinBlinkRunning() || engine_.pos.moveCount == 0) return;
-    const uint32_t column = game_.moveList[engine_.pos.moveCount - 1][0];
-    const uint32_t row = game_.moveList[engine_.pos.moveCount - 1][1];
-    if (!TakeBackMove(engine_, game_)) return;
+    // Against the computer a whole round goes back (its reply and the person's move), so
+    // that the person keeps their colour; with two persons one move.
+    const int count = MovesToTakeBack(CurrentPlayers(), engine_.pos.moveCount);
+    if (count == 0) return;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t column = game_.moveList[engine_.pos.moveCount - 1][0];
+        const uint32_t row = game_.moveList[engine_.pos.moveCount - 1][1];
+        if (!TakeBackMove(engine_, game_)) break;
+        boardView_->SetDisc(static_cast<int>(column) - 1, static_cast<int>(row) - 1,
+                            BoardView::Disc::None);
+    }
     ++gameChanges_;
-    boardView_->SetDisc(static_cast<int>(column) - 1, static_cast<int>(row) - 1,
-                        BoardView::Disc::None);
     ShowGameMarks();
     boardView_->SetCursorShape(Qt::CrossCursor);
     ShowSideToMove();
     SetStatusText(Text("_moveback"));
     ClearSearchFigures();
     SetVariationText("");
+}
+
+Players Tmainform::CurrentPlayers() const {
+    if (TwoPersonsMode()) return {true, true};
+    if (ComputerVsComputer()) return {false, false};
+    const bool computerYellow = Item("miReSp")->isChecked();
+    return {!computerYellow, computerYellow};
 }
 
 void Tmainform::btnNewClick() {

@@ -20,6 +20,7 @@
 #include "control/game.h"
 #include "control/levels.h"
 #include "control/proof.h"
+#include "control/rounds.h"
 #include "control/searchui.h"
 #include "control/stopwatch.h"
 #include "engine/engine.h"
@@ -201,6 +202,7 @@ class Tmainform : public QMainWindow, public SearchUi {
     // 0..5 from the top.
     void PlayMove(int32_t column, int32_t row);
     bool TwoPersonsMode() const;      // the two-persons mode is chosen
+    Players CurrentPlayers() const;   // who plays which colour in the chosen mode
     bool ComputerVsComputer() const;  // the computer plays both sides
     bool WinBlinkRunning() const;
 

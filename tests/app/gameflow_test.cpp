@@ -174,7 +174,8 @@ TEST_F(GameFlowTest, TakeBackRules) {
     EXPECT_EQ(Status(), QString::fromUtf8("Zug zurückgenommen"));
     EXPECT_TRUE(AgreesWithReplay(*form));
 
-    // Against the computer two take-backs return the person's colour and keys.
+    // Against the computer one take-back returns a whole round: the person keeps their
+    // colour, and the keys are those before the person's move.
     ASSERT_TRUE(Trigger("miNew"));
     ASSERT_TRUE(Trigger("miSpRe"));
     const uint32_t lock = form->engine().pos.lockKey, index = form->engine().pos.indexKey,
@@ -182,14 +183,44 @@ TEST_F(GameFlowTest, TakeBackRules) {
     ClickCell(2, 0);
     ASSERT_EQ(form->engine().pos.moveCount, 2);
     Key('b');
-    EXPECT_FALSE(form->engine().pos.yellowToMove);
-    Key('b');
     EXPECT_TRUE(form->engine().pos.yellowToMove);
     EXPECT_EQ(form->engine().pos.moveCount, 0);
     EXPECT_EQ(form->engine().pos.lockKey, lock);
     EXPECT_EQ(form->engine().pos.indexKey, index);
     EXPECT_EQ(form->engine().pos.mirrorKey, mirror);
     EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+// Take back against the computer returns to the person's move, whichever colour the
+// person has; with two persons it takes back one move.
+TEST_F(GameFlowTest, TakeBackAgainstTheComputerTakesBackARound) {
+    ASSERT_TRUE(Trigger("miSpRe"));
+    Key('4');
+    Key('3');
+    ASSERT_EQ(form->engine().pos.moveCount, 4);
+    ClickButton("btnBack");
+    EXPECT_EQ(form->engine().pos.moveCount, 2);
+    EXPECT_TRUE(form->engine().pos.yellowToMove);
+    EXPECT_EQ(MoveString(*form).substr(0, 1), "4");
+    EXPECT_TRUE(AgreesWithReplay(*form));
+    // The person plays red: the computer's opening stays, the person's move and the reply
+    // go.
+    ASSERT_TRUE(Trigger("miNew"));
+    ASSERT_TRUE(Trigger("miReSp"));
+    ASSERT_EQ(form->engine().pos.moveCount, 1);
+    ASSERT_TRUE(Trigger("miBack"));  // only the computer's move: nothing of the person's
+    EXPECT_EQ(form->engine().pos.moveCount, 1);
+    Key('1');
+    ASSERT_EQ(form->engine().pos.moveCount, 3);
+    Key('b');
+    EXPECT_EQ(form->engine().pos.moveCount, 1);
+    EXPECT_FALSE(form->engine().pos.yellowToMove);
+    EXPECT_TRUE(AgreesWithReplay(*form));
+    // Two persons: one move.
+    ASSERT_TRUE(Trigger("miSpSp"));
+    PlayTwoPersons("55");
+    Key('b');
+    EXPECT_EQ(form->engine().pos.moveCount, 2);
 }
 
 TEST_F(GameFlowTest, CancelDuringASearchPlaysNothing) {
