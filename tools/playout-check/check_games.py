@@ -21,10 +21,11 @@ def weak_values(bin_dir, database, positions):
                          input="".join(p + "\n" for p in positions), capture_output=True,
                          text=True, check=True).stdout
     values = {}
-    for line in out.splitlines():
-        parts = line.split()
-        if len(parts) >= 2 and parts[1] != "invalid":
-            values[parts[0] if parts[0] != "-" else ""] = int(parts[1])
+    # One line per position, in order ("MOVES SCORE"; the empty board's line is " SCORE").
+    for position, line in zip(positions, out.splitlines()):
+        last = line.split()[-1]
+        if last != "invalid":
+            values[position] = int(last)
     return values
 
 
