@@ -92,8 +92,13 @@ void ProveOpenColumns(RootProof& proof, const solver::Position& position, Prover
     proof.restricted = true;
     for (int c = 0; c < 7; ++c) proof.allowed[c] = playable[c] && proof.outcome[c] == decided;
     // Among won or lost columns the exact scores tell the quickest win and the longest
-    // resistance; a draw is a draw.
+    // resistance; a draw is a draw. Not where the database decided the columns: the
+    // solvers' shared table holds either the database's signs or exact scores, and is
+    // cleared whenever the proofs change from one to the other (tens of milliseconds for
+    // its 64 MiB on a busy machine, twice a move), while exact scores without the database
+    // so early in the game are seldom found in a move's time.
     if (*decided == 0 || (poll && poll())) return;
+    if (prover.DatabaseDecides(position.MoveCount(), useDatabase)) return;
     std::array<bool, 7> withoutScore{};
     for (int c = 0; c < 7; ++c) withoutScore[c] = proof.allowed[c] && !proof.exact[c];
     const ColumnScores exact = prover.Prove(

@@ -139,6 +139,26 @@ TEST_F(RootProofTest, TheEndOfTheTimePlaysTheBestMoveSoFar) {
     EXPECT_FALSE(engine.flags.moveNowRequested);
 }
 
+// Where the database decides the root proofs (up to seven pieces), they stay with its
+// win/draw/loss signs: asking exact scores without it would make the solvers clear their
+// shared table twice a move. Yellow wins at once with 4 here (and with most other
+// columns, proven or not in the time).
+TEST_F(RootProofTest, WhereTheDatabaseDecidesOnlyTheSignsAreProven) {
+    ASSERT_TRUE(SetupGame(engine, game, "213157"));
+    BookData book;
+    book.databaseKeys = {1};  // any database: the proofs end at eight pieces
+    const RootProof proof = ProveRootMoves(pos, prover(), &book, true, 300, nullptr);
+    ASSERT_TRUE(proof.restricted);
+    EXPECT_TRUE(proof.allowed[3]);
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_FALSE(proof.exact[c]) << c + 1;
+        if (proof.allowed[c]) {
+            EXPECT_EQ(proof.outcome[c], 1) << c + 1;
+        }
+    }
+    EXPECT_EQ(proof.ValueOf(3, 0), 1001 - 2 * 18);  // the latest win the result allows
+}
+
 // The search's scale: a win with the side's N-th disc from here is 1001 - 2N, a loss to
 // the opponent's N-th disc 2N - 1000, both beyond the +-950 of a four the search sees.
 TEST(ProvenValueTest, MapsTheSolverScoreToTheSearchScale) {
