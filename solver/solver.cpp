@@ -203,7 +203,9 @@ constexpr uint64_t kEvenRowSquares = kBottomRow * 0x2A;
 
 // Children whose table entries are read before the search decides its move order: the
 // nearer the root, the more a cut-off found there saves.
-constexpr int kEnhancedCutoffPieces = kCells - 15;
+// (Read up to 29 pieces against 26: Test_L2_R2 10.4 M -> 9.5 M positions, the first 50
+// of Test_L1_R2 26.0 M -> 23.1 M; up to 20 pieces: 11.3 M and 30.0 M.)
+constexpr int kEnhancedCutoffPieces = kCells - 12;
 
 // Plies from the root within which helper threads vary the move order.
 constexpr int kHelperOrderPlies = 12;
@@ -696,11 +698,22 @@ Solver::Range Solver::InitialRange(const Position& position, bool weak) {
 }
 
 int Solver::NextProbe(int low, int high) {
-    // The sign first; then from the bound nearer zero outwards, since a proof that a game
-    // lasts at least so long is cheaper the nearer the real end it stops. A fail-soft
-    // result often skips several values at once. (Empty board: 119 M positions against
-    // 136 M for halving the range after the sign and 153 M for probes halfway to the
-    // bounds.)
+    // Far from zero first, halfway to the bound on the side of the middle: a quick win or
+    // loss is cheap to prove or to rule out, and so is a bound far from the score. Once
+    // the probes would come within 3 of zero: the sign, then the value next to the bound
+    // nearer zero, since a proof that the game lasts at least so long is cheaper the nearer
+    // the real end it stops, and a fail-soft result often skips several values. (One
+    // thread, 64 MiB: Test_L2_R2 10.6 M positions, the first 300 of Test_L1_R1 0.33 M,
+    // the first 50 of Test_L1_R2 19.7 M; halving the range gave 11.1 M, 2.1 M and 23.6 M,
+    // the far probes alone 12.1 M, 0.33 M and 22.3 M, the near ones alone 10.4 M, 7.2 M and
+    // 26.0 M.)
+    int probe = low + (high - low) / 2;
+    if (probe <= 0 && low / 2 < probe) {
+        probe = low / 2;
+    } else if (probe >= 0 && high / 2 > probe) {
+        probe = high / 2;
+    }
+    if (probe >= 3 || probe <= -3) return probe;
     if (low < 0 && high > 0) return 0;
     return low >= 0 ? low : high - 1;
 }

@@ -170,8 +170,8 @@ class Solver {
     };
     static Range InitialRange(const Position& position, bool weak);
     // The value of Solve's next null-window search while the score lies in [low, high],
-    // low < high: zero while the sign is open, then the value next to the bound nearer
-    // zero, where proofs are cheaper.
+    // low < high: far from zero while the range is wide, then zero while the sign is open,
+    // then the value next to the bound nearer zero.
     static int NextProbe(int low, int high);
 
     // Score of each column for the side to move: a move that wins at once scores as that
