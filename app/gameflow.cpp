@@ -72,6 +72,9 @@ void Tmainform::edtFocusKeyPress(QChar key) {
             miHintClick();
     } else if (k == 'a' || k == 'A') {
         btnCancelClick();
+    } else if (k == 'z' || k == 'Z') {
+        // While the computer thinks, as the button and Alt+Z: play the best move so far.
+        btnForceMoveClick();
     }
     if (k == 'n' || k == 'N')
         btnNewClick();
@@ -97,10 +100,10 @@ void Tmainform::PlayMove(int32_t column, int32_t row) {
         timeWin_->start();
         ClearSearchFigures();
         SetVariationText("");
-        SetStatusText(Text(yellowMoves ? "_yellow" : "_red") + " " + Text("_gewinnt"));
+        AnnounceEnd(yellowMoves ? GameEnd::YellowWins : GameEnd::RedWins);
         LogGame(yellowMoves ? '+' : '-');
     } else if (outcome == MoveOutcome::Draw) {
-        SetStatusText(Text("_draw"));
+        AnnounceEnd(GameEnd::Draw);
         LogGame('=');
     }
 }
@@ -215,6 +218,14 @@ void Tmainform::miBackClick() {
     SetStatusText(Text("_moveback"));
     ClearSearchFigures();
     SetVariationText("");
+}
+
+void Tmainform::AnnounceEnd(GameEnd end) {
+    // Against the computer from the person's side ("Sie haben gewonnen!"), else by colour.
+    const Players players = CurrentPlayers();
+    SetStatusText(WindowText(EndOfGameKey(players, end)).toStdString());
+    GameResult result;
+    if (PersonResult(players, end, result)) tally_.Record(level_, players.yellowIsPerson, result);
 }
 
 Players Tmainform::CurrentPlayers() const {

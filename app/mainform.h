@@ -201,8 +201,11 @@ class Tmainform : public QMainWindow, public SearchUi {
     // Records, draws and judges a move of the side to move: column 0..6, display row
     // 0..5 from the top.
     void PlayMove(int32_t column, int32_t row);
-    bool TwoPersonsMode() const;      // the two-persons mode is chosen
-    Players CurrentPlayers() const;   // who plays which colour in the chosen mode
+    bool TwoPersonsMode() const;     // the two-persons mode is chosen
+    Players CurrentPlayers() const;  // who plays which colour in the chosen mode
+    // Says how the game ended and counts it in the results table.
+    void AnnounceEnd(GameEnd end);
+    const ResultsTally& Tally() const { return tally_; }
     bool ComputerVsComputer() const;  // the computer plays both sides
     bool WinBlinkRunning() const;
 
@@ -327,6 +330,7 @@ class Tmainform : public QMainWindow, public SearchUi {
     QActionGroup* levelGroup_ = nullptr;
     QTimer* ratingTimer_ = nullptr;
     bool autoRating_ = false;
+    ResultsTally tally_;  // the person's results against the computer
     int commandDepth_ = 0;
     uint64_t ratedChanges_ = ~uint64_t{0};           // gameChanges_ of the last automatic rating
     std::deque<std::function<void()>> afterRating_;  // commands that stopped the rating

@@ -54,7 +54,7 @@ TEST_F(GameFlowTest, TheComputerTakesAnImmediateWinAndDoesNotAnswerAWinningMove)
     ASSERT_TRUE(Trigger("miZiehen"));  // the computer plays for yellow and wins
     EXPECT_EQ(MoveString(*form), "1213141");
     EXPECT_TRUE(form->Game().gameOver);
-    EXPECT_EQ(Status(), "Gelb gewinnt!");
+    EXPECT_EQ(Status(), "Sie haben gewonnen!");  // the person's colour won
     EXPECT_EQ(LastLogLine(), "1213141+");
 
     ASSERT_TRUE(Trigger("miNew"));
@@ -79,9 +79,9 @@ TEST_F(GameFlowTest, EndsOfGameAreAnnouncedAndLogged) {
         const char* logLine;
     };
     const Case cases[] = {
-        {"1213141", "Gelb gewinnt!", "1213141+"},
-        {"71213141", "Rot gewinnt!", "71213141-"},
-        {kDrawnGame, "Unentschieden!", "746336637473574166457736351524215222121451="},
+        {"1213141", "Gelb hat gewonnen.", "1213141+"},
+        {"71213141", "Rot hat gewonnen.", "71213141-"},
+        {kDrawnGame, "Unentschieden.", "746336637473574166457736351524215222121451="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moves);
@@ -92,6 +92,29 @@ TEST_F(GameFlowTest, EndsOfGameAreAnnouncedAndLogged) {
         EXPECT_EQ(LastLogLine(), c.logLine);
         EXPECT_TRUE(AgreesWithReplay(*form));
     }
+}
+
+// Against the computer the end is said from the person's side and counted in the results
+// table at the level played, for the person's colour; with two persons nothing is counted.
+TEST_F(GameFlowTest, TheEndAgainstTheComputerIsThePersonsAndIsCounted) {
+    PlayTwoPersons("121314");
+    ASSERT_TRUE(Trigger("miSpRe"));
+    ClickCell(0, 0);  // the person (yellow) completes four
+    EXPECT_EQ(Status(), "Sie haben gewonnen!");
+    EXPECT_EQ(form->Tally().Counts(form->Level(), true), (ResultCounts{1, 0, 0}));
+
+    ASSERT_TRUE(Trigger("miSpSp"));
+    ASSERT_TRUE(Trigger("miNew"));
+    PlayTwoPersons("121314");
+    ASSERT_TRUE(Trigger("miReSp"));  // the computer has yellow and wins at once
+    EXPECT_EQ(MoveString(*form), "1213141");
+    EXPECT_EQ(form->Tally().Counts(form->Level(), false), (ResultCounts{0, 0, 1}));
+
+    ASSERT_TRUE(Trigger("miSpSp"));
+    ASSERT_TRUE(Trigger("miNew"));
+    PlayTwoPersons("1213141");
+    EXPECT_EQ(form->Tally().Counts(form->Level(), true), (ResultCounts{1, 0, 0}));
+    EXPECT_EQ(form->Tally().Counts(form->Level(), false), (ResultCounts{0, 0, 1}));
 }
 
 TEST_F(GameFlowTest, TheWinBlinkRunsEightTicksAndEndsVisible) {
