@@ -261,14 +261,32 @@ TEST_F(GameFlowTest, CancelDuringASearchPlaysNothing) {
 }
 
 TEST_F(GameFlowTest, MoveNowDuringASearchPlaysTheBestMoveSoFar) {
-    PrepareEndlessSearch();
-    auto ran = WhileThinking([this] { ClickButton("btnZieh"); }, 50000);
-    ClickCell(0, 5);
-    EXPECT_TRUE(*ran);
-    EXPECT_EQ(form->engine().pos.moveCount, 6);
-    EXPECT_TRUE(Status().startsWith("Mein Zug: "));
-    EXPECT_FALSE(form->engine().flags.moveNowRequested);
-    EXPECT_TRUE(AgreesWithReplay(*form));
+    // The button and the key z alike.
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "key z" : "button");
+        ASSERT_TRUE(Trigger("miNew"));
+        ASSERT_TRUE(Trigger("miSpSp"));
+        form->findChild<QCheckBox*>("chkNoTime")->setChecked(true);
+        if (form->engine().settings.bookEnabled) {
+            ASSERT_TRUE(Trigger("miBook"));
+        }
+        PlayTwoPersons("4453");
+        ASSERT_TRUE(Trigger("miSpRe"));
+        auto ran = WhileThinking(
+            [this, byKey] {
+                if (byKey)
+                    Key('z');
+                else
+                    ClickButton("btnZieh");
+            },
+            50000);
+        ClickCell(0, 5);
+        EXPECT_TRUE(*ran);
+        EXPECT_EQ(form->engine().pos.moveCount, 6);
+        EXPECT_TRUE(Status().startsWith("Mein Zug: "));
+        EXPECT_FALSE(form->engine().flags.moveNowRequested);
+        EXPECT_TRUE(AgreesWithReplay(*form));
+    }
 }
 
 TEST_F(GameFlowTest, ANewGameByKeyDuringASearchFollowsWhenTheSearchHasReturned) {
