@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
@@ -521,6 +522,12 @@ void Tmainform::LoadPictures() {
 }
 
 void Tmainform::ConnectHandlers() {
+    // F1 anywhere in the window opens the help; in a time field at the time entry's topic.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        const bool inTimePanel = timePanel_->isAncestorOf(QApplication::focusWidget());
+        ShowHelpTopic(inTimePanel ? "6" : "Inhalt");
+    });
     const auto onButton = [this](const char* name, void (Tmainform::*handler)()) {
         connect(client_->findChild<QAbstractButton*>(name), &QAbstractButton::clicked, this,
                 [this, handler] { Command([this, handler] { (this->*handler)(); }); });
@@ -862,7 +869,11 @@ void Tmainform::ShowHelpTopic(const QString& topic) {
 }
 
 void Tmainform::ShowReadme() {
-    helpWindow_->ShowMarkdown(folder_ + "README.md");
+    // The information page of the language (what Trevalk is, its version, licence and
+    // credits), not the developers' README.
+    QString page = WindowText("InfoFile");
+    if (page.isEmpty() || page.contains('/') || page.startsWith("?")) page = "Trevalk-Info.html";
+    helpWindow_->ShowPage(folder_ + page);
 }
 
 void Tmainform::miTrevalkWebsiteClick() {

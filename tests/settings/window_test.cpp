@@ -370,7 +370,7 @@ TEST_F(SettingsWindowTest, HelpOpensItsTopicsOnlyInGerman) {
     EXPECT_FALSE(form->Help()->isVisible());
 }
 
-TEST_F(SettingsWindowTest, EnglishHelpAndTheReadmeInTheHelpWindow) {
+TEST_F(SettingsWindowTest, EnglishHelpAndTheInformationPageInTheHelpWindow) {
     // A language's HelpFile names its help beside the program's help file.
     const QString folder = FolderWithLanguages(
         "[languages]\nlang1=Deutsch\nlang2=English\n[Deutsch]\nHelpTitle=Hilfe\n"
@@ -396,12 +396,13 @@ TEST_F(SettingsWindowTest, EnglishHelpAndTheReadmeInTheHelpWindow) {
     EXPECT_EQ(form->Help()->windowTitle(), "Help");
     EXPECT_TRUE(form->Help()->Browser()->toPlainText().contains("Time per move"));
 
-    // The web-page item and the information window's link show the README in the help
-    // window; nothing goes to the desktop.
-    QFile readme(folder + "/README.md");
-    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
-    readme.write("# Trevalk\n\nPlays *Connect Four*.\n");
-    readme.close();
+    // The web-page item and the information window's link show the information page (not
+    // the developers' README) in the help window; nothing goes to the desktop.
+    QFile page(folder + "/Trevalk-Info.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(
+        "<html><body><h1>Trevalk</h1><p>Plays Connect Four. GPL-3.0-or-later</p></body></html>");
+    page.close();
     form->Help()->hide();
     EXPECT_TRUE(Trigger("miTrevalkWebsite"));
     EXPECT_TRUE(form->Help()->isVisible());
@@ -410,6 +411,14 @@ TEST_F(SettingsWindowTest, EnglishHelpAndTheReadmeInTheHelpWindow) {
     form->AboutBox()->ManualClick();
     EXPECT_TRUE(form->Help()->isVisible());
     EXPECT_TRUE(seam.openedUrls.empty());
+
+    // F1 opens the help's contents.
+    form->Help()->hide();
+    QApplication::setActiveWindow(form.get());
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : form.get(), Qt::Key_F1);
+    EXPECT_TRUE(form->Help()->isVisible());
+    EXPECT_EQ(form->Help()->Topic(), "Inhalt");
 
     // Without its file the language offers no help.
     ASSERT_TRUE(QFile::remove(folder + "/English.hlp"));
