@@ -311,6 +311,12 @@ void Tmainform::miGegnerClick(QAction* item) {
             ProcessMessages();
         }
         reReLoopRunning_ = false;
+        // A series stopped by the cancel button leaves the board to the persons: their
+        // clicks play, and nothing starts the computer again until a mode is chosen.
+        if (seriesStopped && miReRe->isChecked()) {
+            Item("miSpSp")->setChecked(true);
+            currentModeItem_ = Item("miSpSp");
+        }
     }
     auto* btnSpSp = client_->findChild<QToolButton*>("btnSpSp");
     if (Item("miSpSp")->isChecked()) {
@@ -321,8 +327,7 @@ void Tmainform::miGegnerClick(QAction* item) {
         btnSpSp->setEnabled(true);
     }
     // A series stopped by the cancel button (not by choosing another mode) says so.
-    if (seriesStopped && miReRe->isChecked())
-        SetStatusText(WindowText("SeriesStopped").toStdString());
+    if (seriesStopped) SetStatusText(WindowText("SeriesStopped").toStdString());
 }
 
 void Tmainform::btnSpSpClick() {

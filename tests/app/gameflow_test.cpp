@@ -379,7 +379,16 @@ TEST_F(GameFlowTest, ComputerAgainstComputerPlaysGameAfterGame) {
     const QString log = form->findChild<QPlainTextEdit*>("mmoLog")->toPlainText();
     EXPECT_EQ(log.count('\n'), 0) << log.toStdString();  // exactly one finished game
     EXPECT_TRUE(log.endsWith('+') || log.endsWith('-') || log.endsWith('='));
-    EXPECT_TRUE(form->Item("miReRe")->isChecked());
+    // The stopped series leaves the board to the persons: a click plays at once.
+    EXPECT_TRUE(form->Item("miSpSp")->isChecked());
+    EXPECT_EQ(Status(), "Rechner - Rechner unterbrochen");
+    EXPECT_TRUE(AgreesWithReplay(*form));
+    const int before = form->engine().pos.moveCount;
+    int column = 0;
+    while (LandingRow(form->engine().pos, column) < 0) ++column;
+    ClickColumnButton(column);
+    EXPECT_EQ(form->engine().pos.moveCount, before + 1);
+    EXPECT_FALSE(form->ComputerThinking());
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 
