@@ -81,6 +81,8 @@ TAboutBox::TAboutBox(QWidget* parent, const QString& version, std::function<void
     players_ = AddLabel(this, "Label4");
     book_ = AddLabel(this, "lblBook");
     bookAuthors_ = AddLabel(this, "Label5");
+    licence_ = AddLabel(this, "Licence");
+    credits_ = AddLabel(this, "Credits");
 
     auto* head = new QGridLayout;
     head->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
@@ -106,11 +108,14 @@ TAboutBox::TAboutBox(QWidget* parent, const QString& version, std::function<void
     layout->addWidget(book_);
     layout->addWidget(bookAuthors_);
     layout->addSpacing(8);
+    layout->addWidget(licence_);
+    layout->addWidget(credits_);
+    layout->addSpacing(8);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     for (QLabel* indented : {players_, bookAuthors_}) indented->setIndent(8);
     // Wide enough for the usual texts on one line each; longer ones wrap.
-    for (QLabel* label : {notice_, thanks_, players_, book_, bookAuthors_})
+    for (QLabel* label : {notice_, thanks_, players_, book_, bookAuthors_, licence_, credits_})
         label->setMinimumWidth(300);
 
     connect(manualLink_, &LinkLabel::clicked, this, &TAboutBox::ManualClick);
@@ -125,6 +130,8 @@ void TAboutBox::SetTexts(const Texts& texts) {
     players_->setText(texts.players);
     book_->setText(texts.book);
     bookAuthors_->setText(texts.bookAuthors);
+    licence_->setText(texts.licence);
+    credits_->setText(texts.credits);
 }
 
 void TAboutBox::ManualClick() {

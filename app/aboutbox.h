@@ -33,6 +33,7 @@ class TAboutBox : public QDialog {
     // The window's texts in the loaded language.
     struct Texts {
         QString title, notice, manual, manualLink, thanks, players, book, bookAuthors;
+        QString licence, credits;  // the program's licence, the data's sources
     };
     // showReadme: shows the README in the help window (the link's action).
     TAboutBox(QWidget* parent, const QString& version, std::function<void()> showReadme);
@@ -49,6 +50,8 @@ class TAboutBox : public QDialog {
     QLabel* players_;
     QLabel* book_;
     QLabel* bookAuthors_;
+    QLabel* licence_;
+    QLabel* credits_;
 };
 
 }  // namespace trevalk

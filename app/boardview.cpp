@@ -326,6 +326,18 @@ PictureLabel* BoardView::Cell(int c, int r) const {
 
 void BoardView::SetPictures(const BoardPictures& pictures) {
     givenPictures_ = pictures;
+    // A picture that could not be loaded (missing or damaged) is drawn by the program
+    // itself, as the board is at other sizes, so that the board still reads.
+    const qreal scale = devicePixelRatioF();
+    const auto drawn = [](const QImage& image) { return QPixmap::fromImage(image); };
+    BoardPictures& given = givenPictures_;
+    if (given.empty.isNull()) given.empty = drawn(CellImage(nullptr, kCellPicture, scale));
+    if (given.red.isNull()) given.red = drawn(CellImage(&kRedDisc, kCellPicture, scale));
+    if (given.yellow.isNull()) given.yellow = drawn(CellImage(&kYellowDisc, kCellPicture, scale));
+    if (given.smallRed.isNull())
+        given.smallRed = drawn(SmallDiscImage(kRedDisc, kSmallPicture, scale));
+    if (given.smallYellow.isNull())
+        given.smallYellow = drawn(SmallDiscImage(kYellowDisc, kSmallPicture, scale));
     MakeSizedPictures();
     MakeSymbolPictures();
     for (int c = 0; c < kColumns; ++c)

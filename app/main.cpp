@@ -10,6 +10,7 @@
 
 #include "app/commandline.h"
 #include "app/mainform.h"
+#include "app/windowseam.h"
 #include "settings/messagetable.h"
 
 int main(int argc, char** argv) {
@@ -43,7 +44,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        trevalk::Tmainform mainform;
+        // A screenshot never waits on a message box: its messages go to standard error.
+        trevalk::QtWindowSeam noWaitSeam(/*neverWait=*/true);
+        trevalk::Tmainform::Options options;
+        if (!arguments.screenshot.empty()) options.seam = &noWaitSeam;
+        trevalk::Tmainform mainform(options);
         mainform.show();
         if (!arguments.positionFile.empty())
             mainform.OpenPositionFile(QFile::decodeName(arguments.positionFile.c_str()));

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/aboutbox.h"
@@ -39,6 +40,7 @@
 #include "app/widgets.h"
 #include "app/windowseam.h"
 #include "control/bookfiles.h"
+#include "control/datafiles.h"
 #include "control/filelocations.h"
 #include "control/stopwatch.h"
 #include "engine/board.h"
@@ -219,7 +221,11 @@ constexpr const char* kWindowTextKeys[] = {
     "YellowWins", "RedWins", "GameDrawn", "YouWin", "YouLose", "StatisticsItem", "StatisticsTitle",
     "StatisticsLevel", "StatisticsColour", "StatisticsWon", "StatisticsDrawn", "StatisticsLost",
     "StatisticsReset", "SettingsSaved", "SettingsSaveError", "RatingCancelled", "WinningColumns",
-    "InfoFile"};
+    "InfoFile",
+    // Licence and credits; damaged data files; files that cannot be opened or saved.
+    "AboutLicence", "AboutCredits", "DataFilesBad", "DataMissing", "DataDamaged", "DataLeftOutBook",
+    "DataLeftOutDatabase", "DataLeftOutProof", "DataLeftOutLanguage", "DataLeftOutPicture",
+    "FileNotRegular", "SettingsReadOnly"};
 
 // The menu item whose shortcut an editing key of the key field is, nullptr for others.
 const char* EditingKeyItem(const QKeyEvent& key) {
@@ -481,7 +487,7 @@ void Tmainform::LoadPictures() {
     const qreal ratio = qApp->devicePixelRatio();
     const auto load = [&](const QString& file) {
         const QPixmap picture = LoadPicture(folder_, file, ratio);
-        if (picture.isNull()) missing << folder_ + file;
+        if (picture.isNull()) missing << file;
         return picture;
     };
     BoardPictures board;
@@ -511,14 +517,10 @@ void Tmainform::LoadPictures() {
         if (!windowIcon2x.isNull()) icon.addPixmap(windowIcon2x);
         setWindowIcon(icon);
     }
-    if (!missing.isEmpty()) {
-        // The program goes on with empty pictures in their places.
-        seam_->ShowMessage(this, QCoreApplication::applicationName(),
-                           QString::fromUtf8("Diese Bilddateien fehlen oder sind nicht lesbar; "
-                                             "an ihrer Stelle bleibt das Bild leer:\n") +
-                               missing.join('\n'),
-                           WindowSeam::Buttons::Ok);
-    }
+    // Reported with the other data files once the language is known; the board view
+    // draws the missing ones plainly.
+    for (const QString& file : missing)
+        dataReport_.Add(ReadDataFile(folder_.toStdString(), file.toStdString()));
 }
 
 void Tmainform::ConnectHandlers() {
@@ -608,8 +610,10 @@ void Tmainform::FormCreate() {
     for (int c = 0; c <= 8; ++c) engine_.pos.board[c][0] = engine_.pos.board[c][7] = kBorder;
     for (int r = 0; r <= 7; ++r) engine_.pos.board[0][r] = engine_.pos.board[8][r] = kBorder;
     setWindowTitle(windowTitle() + kVersion);
-    LoadBook(engine_.bookData, folder_.toStdString());
-    prover_.LoadProofDatabase(folder_.toStdString());
+    // Each data file is checked against the manifest of the shipped files; a bad one is
+    // left out and named once the window shows (FormShow).
+    LoadCheckedBook(engine_.bookData, folder_.toStdString(), dataReport_);
+    prover_.LoadProofDatabase(folder_.toStdString(), dataReport_);
     btnNewClick();
     ProcessMessages();
 }
@@ -619,6 +623,7 @@ void Tmainform::FormShow() {
     LoadSettings();
     ProcessMessages();
     windowShown_ = true;
+    ShowDataFileReport();
     FocusKeyInput();
     // The proofs' table and threads are set up once the window is on the screen, so that
     // the first computer move's time goes to the move. A computation started first sets
@@ -646,8 +651,16 @@ void Tmainform::LoadSettings() {
         // A language that lang.cfg lacks would show "????" everywhere: its texts come
         // from Deutsch instead, and the menu marks that language.
         IniFile languages;
-        languages.Load((folder_ + "lang.cfg").toStdString());
-        languageName = UsableLanguage(languages, stored.language);
+        DataFile checked;
+        checked.name = "lang.cfg";
+        checked.state = ReadLanguages(languages);
+        dataReport_.Add(checked);
+        // No language in the settings file: the desktop's, when lang.cfg has it.
+        languageName = UsableLanguage(
+            languages, stored.languageNamed ? stored.language
+                                            : DesktopLanguage(languages, [](const char* name) {
+                                                  return std::getenv(name);
+                                              }));
     }
     engine_.settings.selectivity = stored.selectivity;
     BuildSelectivityMenu();
@@ -679,11 +692,17 @@ void Tmainform::SaveSettings() {
     stored.language = languageName;
     stored.level = level_;
     stored.alwaysRate = Item("miAlwaysRate")->isChecked();
-    // A failed write leaves the old file and is not reported. The folder of the settings
-    // file (~/.config/Trevalk for an installed program) is made when it is first needed.
+    // A failed write leaves the old file and says so in the status line; a read-only file
+    // is left alone. The folder of the settings file (~/.config/Trevalk for an installed
+    // program) is made when it is first needed.
     if (settingsFile_.isEmpty()) return;
     QDir().mkpath(QFileInfo(settingsFile_).absolutePath());
-    WriteSettings(settingsFile_.toStdString(), stored);
+    const FileStatus saved = WriteSettings(settingsFile_.toStdString(), stored);
+    if (saved != FileStatus::Ok)
+        SetStatusText(
+            WindowText(saved == FileStatus::ReadOnly ? "SettingsReadOnly" : "SettingsSaveError")
+                .toStdString() +
+            ": " + QFile::encodeName(settingsFile_).toStdString());
 }
 
 void Tmainform::BuildSelectivityMenu() {
@@ -707,7 +726,7 @@ void Tmainform::miSelClick(QAction* item) {
 
 void Tmainform::LoadLanguage(const std::string& name) {
     IniFile file;
-    file.Load((folder_ + "lang.cfg").toStdString());
+    ReadLanguages(file);
     const std::vector<std::string> texts = LoadLanguageTexts(file, name);
     for (size_t i = 0; i < kControlKeys.size(); ++i) {
         const ControlKey& key = kControlKeys[i];
@@ -756,7 +775,8 @@ void Tmainform::LoadLanguage(const std::string& name) {
         aboutBox_->SetTexts({WindowText("AboutTitle"), WindowText("AboutNotice"),
                              WindowText("AboutManual"), WindowText("AboutManualLink"),
                              WindowText("AboutThanks"), WindowText("AboutPlayers"),
-                             WindowText("AboutBook"), WindowText("AboutBookAuthors")});
+                             WindowText("AboutBook"), WindowText("AboutBookAuthors"),
+                             WindowText("AboutLicence"), WindowText("AboutCredits")});
     }
     if (helpWindow_ != nullptr) helpWindow_->setWindowTitle(WindowText("HelpTitle"));
 
@@ -803,7 +823,7 @@ QString Tmainform::WindowText(const char* key) const {
 
 void Tmainform::BuildLanguageMenu() {
     IniFile file;
-    file.Load((folder_ + "lang.cfg").toStdString());
+    ReadLanguages(file);
     QMenu* miLang = findChild<QMenu*>("miLang");
     languageGroup_ = new QActionGroup(this);
     for (const std::string& name : LanguageNames(file)) {
@@ -912,6 +932,29 @@ void Tmainform::btnExitClick() {
     engine_.flags.abortSearch = true;
     closing_ = true;
     seam_->ExitProgram(0);
+}
+
+DataFileState Tmainform::ReadLanguages(IniFile& file) const {
+    if (options_.checkLanguageFile) return LoadLanguageFile(folder_.toStdString(), file);
+    file.Load((folder_ + "lang.cfg").toStdString());
+    return DataFileState::Good;
+}
+
+void Tmainform::ShowDataFileReport() {
+    if (dataReport_.Empty()) return;
+    QString text = WindowText("DataFilesBad");
+    for (const DataFile& file : dataReport_.bad) {
+        const char* leftOut = file.name == "book.sbk"    ? "DataLeftOutBook"
+                              : file.name == "book.4bk"  ? "DataLeftOutDatabase"
+                              : file.name == "proof.4bk" ? "DataLeftOutProof"
+                              : file.name == "lang.cfg"  ? "DataLeftOutLanguage"
+                                                         : "DataLeftOutPicture";
+        text += "\n" + folder_ + QString::fromStdString(file.name) + " " +
+                WindowText(file.state == DataFileState::Missing ? "DataMissing" : "DataDamaged") +
+                ": " + WindowText(leftOut);
+    }
+    dataReport_ = DataFileReport{};
+    seam_->ShowMessage(this, QCoreApplication::applicationName(), text, WindowSeam::Buttons::Ok);
 }
 
 void Tmainform::miInfoClick() {

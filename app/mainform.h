@@ -17,6 +17,7 @@
 #include <string>
 
 #include "control/computermove.h"
+#include "control/datafiles.h"
 #include "control/game.h"
 #include "control/levels.h"
 #include "control/proof.h"
@@ -62,6 +63,9 @@ class Tmainform : public QMainWindow, public SearchUi {
         QString settingsFile;
         // The help file; empty: Trevalk.hlp beside the program.
         QString helpFile;
+        // False: lang.cfg is used as it is, without comparing it with the shipped copy
+        // (a test's own language file).
+        bool checkLanguageFile = true;
     };
 
     explicit Tmainform(const Options& options);
@@ -263,6 +267,12 @@ class Tmainform : public QMainWindow, public SearchUi {
     Options options_;
     std::unique_ptr<WindowSeam> ownSeam_;
     WindowSeam* seam_ = nullptr;
+    // The data files that failed their check at start, named in one message (and then
+    // emptied) once the window shows in its language.
+    DataFileReport dataReport_;
+    void ShowDataFileReport();
+    // Reads lang.cfg (checked, unless the options say otherwise) into file.
+    DataFileState ReadLanguages(IniFile& file) const;
     QString folder_;
 
     QWidget* client_ = nullptr;

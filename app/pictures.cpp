@@ -1,7 +1,21 @@
 #include "app/pictures.h"
 
+#include "control/datafiles.h"
+
 namespace trevalk {
 namespace {
+
+// The picture of folder/name when it passes the check against the manifest of the shipped
+// files (a damaged or cut one would show black squares); null otherwise.
+QPixmap CheckedPicture(const QString& folder, const QString& name) {
+    const DataFile file = ReadDataFile(folder.toStdString(), name.toStdString());
+    QPixmap picture;
+    if (file.state != DataFileState::Good ||
+        !picture.loadFromData(reinterpret_cast<const uchar*>(file.bytes.data()),
+                              static_cast<uint>(file.bytes.size())))
+        return QPixmap();
+    return picture;
+}
 
 QString TwiceAsLargeName(const QString& name) {
     const qsizetype dot = name.lastIndexOf('.');
@@ -15,14 +29,12 @@ QPixmap LoadPicture(const QString& folder, const QString& name, qreal devicePixe
         QPixmap large = LoadPicture2x(folder, name);
         if (!large.isNull()) return large;
     }
-    QPixmap picture;
-    if (!picture.load(folder + name)) return QPixmap();
-    return picture;
+    return CheckedPicture(folder, name);
 }
 
 QPixmap LoadPicture2x(const QString& folder, const QString& name) {
-    QPixmap picture;
-    if (!picture.load(folder + TwiceAsLargeName(name))) return QPixmap();
+    QPixmap picture = CheckedPicture(folder, TwiceAsLargeName(name));
+    if (picture.isNull()) return picture;
     picture.setDevicePixelRatio(2.0);
     return picture;
 }

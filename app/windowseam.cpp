@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 
 namespace trevalk {
 
@@ -21,6 +22,11 @@ QString QtWindowSeam::GetSaveFileName(QWidget* parent, const QString& filter) {
 
 bool QtWindowSeam::ShowMessage(QWidget* parent, const QString& title, const QString& text,
                                Buttons buttons) {
+    if (neverWait_) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(QCoreApplication::applicationName()),
+                     qUtf8Printable(text));
+        return true;
+    }
     QMessageBox box(
         QMessageBox::Warning, title.isEmpty() ? QCoreApplication::applicationName() : title, text,
         buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,

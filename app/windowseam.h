@@ -50,6 +50,10 @@ class WindowSeam {
 
 class QtWindowSeam : public WindowSeam {
   public:
+    QtWindowSeam() = default;
+    // neverWait: a message goes to standard error and is answered OK at once instead of
+    // waiting in a box for a person (a screenshot made without anyone at the screen).
+    explicit QtWindowSeam(bool neverWait) : neverWait_(neverWait) {}
     QString GetOpenFileName(QWidget* parent, const QString& filter) override;
     QString GetSaveFileName(QWidget* parent, const QString& filter) override;
     bool ShowMessage(QWidget* parent, const QString& title, const QString& text,
@@ -59,6 +63,9 @@ class QtWindowSeam : public WindowSeam {
     void ExitProgram(int status) override;
     void ExecDialog(QDialog* dialog) override;
     void OpenUrl(const QUrl& address) override;
+
+  private:
+    bool neverWait_ = false;
 };
 
 }  // namespace trevalk

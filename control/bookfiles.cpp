@@ -110,4 +110,30 @@ void LoadBook(BookData& bookData, const std::string& folder) {
     LoadBookFile(bookData, prefix + "book.sbk");
 }
 
+void LoadCheckedBook(BookData& bookData, const std::string& folder, DataFileReport& report) {
+    const auto bytesOf = [](const DataFile& file) {
+        return reinterpret_cast<const unsigned char*>(file.bytes.data());
+    };
+    DataFile database = ReadDataFile(folder, "book.4bk");
+    if (database.state == DataFileState::Good &&
+        !LoadDatabaseBytes(bookData, bytesOf(database), database.bytes.size()).loaded)
+        database.state = DataFileState::Damaged;  // not in ascending order
+    if (database.state != DataFileState::Good) {
+        bookData.databaseKeys.clear();
+        ++bookData.databaseRevision;
+    }
+    report.Add(database);
+
+    DataFile book = ReadDataFile(folder, "book.sbk");
+    if (book.state == DataFileState::Good) {
+        const BookLoadResult loaded = LoadBookBytes(bookData, bytesOf(book), book.bytes.size());
+        if (loaded.skipped != 0) book.state = DataFileState::Damaged;
+    }
+    if (book.state != DataFileState::Good) {
+        for (auto& list : bookData.bookLists) list.clear();
+        IndexBook(bookData);
+    }
+    report.Add(book);
+}
+
 }  // namespace trevalk

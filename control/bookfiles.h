@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 
+#include "control/datafiles.h"
 #include "engine/book.h"
 
 namespace trevalk {
@@ -44,5 +45,11 @@ BookLoadResult LoadBookBytes(BookData& bookData, const unsigned char* bytes, siz
 // Loads "book.4bk" and "book.sbk" from folder (the program's folder). Missing files are
 // silent: no book moves, no database values.
 void LoadBook(BookData& bookData, const std::string& folder);
+
+// Loads "book.4bk" and "book.sbk" from the program's data folder after checking each
+// against the manifest of the shipped files (size, checksum, ascending words): a file that
+// is missing or fails the check is left out (no database values, or no book moves, so that
+// no column is taken from it unproven) and added to report.
+void LoadCheckedBook(BookData& bookData, const std::string& folder, DataFileReport& report);
 
 }  // namespace trevalk

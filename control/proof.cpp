@@ -181,9 +181,26 @@ void Prover::SetDatabase(const BookData& book) {
 }
 
 bool Prover::LoadProofDatabase(const std::string& folder, std::string* error) {
+    DataFileReport report;
+    return LoadProofDatabase(folder, report, error);
+}
+
+bool Prover::LoadProofDatabase(const std::string& folder, DataFileReport& report,
+                               std::string* error) {
+    // Checked against the manifest of the shipped files first: a damaged layer is left
+    // out rather than allowed to decide a proof wrongly.
+    DataFile checked = ReadDataFile(folder, kProofDatabaseName);
     solver::EightPieceTable file;
     std::string problem;
-    const bool loaded = file.Load(folder + "/" + kProofDatabaseName, problem);
+    bool loaded = false;
+    if (checked.state == DataFileState::Good) {
+        loaded = file.Load(folder + "/" + kProofDatabaseName, problem);
+        if (!loaded) checked.state = DataFileState::Damaged;
+    } else {
+        problem =
+            std::string(kProofDatabaseName) + ": " + std::string(DataFileStateText(checked.state));
+    }
+    report.Add(checked);
     std::vector<uint32_t> words = loaded ? file.Words() : std::vector<uint32_t>{};
     if (error != nullptr) *error = problem;
     if (words != proofWords_) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "control/datafiles.h"
 #include "engine/book.h"
 #include "solver/solver.h"
 
@@ -48,10 +49,12 @@ class Prover {
     // book.4bk leaves out because the side to move must block a threat, in the same format.
     // Without it the proofs search on below those positions: the same results, slower.
     static constexpr const char* kProofDatabaseName = "proof.4bk";
-    // Reads kProofDatabaseName from folder and adds it to whatever SetDatabase sets. A
-    // missing or damaged file leaves the proofs without it and returns false, with the
-    // reason in error.
+    // Reads kProofDatabaseName from folder, checks it against the manifest of the shipped
+    // files and adds it to whatever SetDatabase sets. A missing or damaged file leaves the
+    // proofs without it and returns false, with the reason in error (and in report).
     bool LoadProofDatabase(const std::string& folder, std::string* error = nullptr);
+    bool LoadProofDatabase(const std::string& folder, DataFileReport& report,
+                           std::string* error = nullptr);
 
     struct Request {
         solver::Position position;   // the position, the side to move to play

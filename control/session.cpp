@@ -268,10 +268,13 @@ void Session::ClearTable(bool showTexts) {
     if (HasTable()) ClearHashTable(engine_, showTexts);
 }
 
-void Session::LoadData(const std::string& folder) {
-    if (Busy()) return;
-    LoadBook(engine_.bookData, folder);
-    prover_.LoadProofDatabase(folder);
+DataFileReport Session::LoadData(const std::string& folder) {
+    DataFileReport report;
+    if (Busy()) return report;
+    // Checked against the manifest of the shipped files: a bad file is left out.
+    LoadCheckedBook(engine_.bookData, folder, report);
+    prover_.LoadProofDatabase(folder, report);
+    return report;
 }
 
 void Session::PrepareProofs() {

@@ -120,8 +120,10 @@ class Session {
     // Empties the table now, or at the computation's end; with showTexts the display shows
     // "_delhash" and "_hashdel".
     void ClearTable(bool showTexts);
-    // Reads the opening book, the eight-piece database and the proofs' database from folder.
-    void LoadData(const std::string& folder);
+    // Reads the opening book, the eight-piece database and the proofs' database from folder,
+    // each checked against the manifest of the shipped files; the bad ones, left out, are
+    // returned.
+    DataFileReport LoadData(const std::string& folder);
     // Sets up the prover's table and threads now (idle only).
     void PrepareProofs();
     void SeedLevels(uint32_t seed) { levelRandom_.seed(seed); }

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev
           # the window and its offscreen tests
           qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+          # SHA-256 of the data files against the build's manifest of them
+          nettle-dev
           # Qt's own dialog texts (OK/Abbrechen, the file dialog) in German
           qt6-translations-l10n
           # the fuzz targets (scripts/fuzz.sh)

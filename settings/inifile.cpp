@@ -173,15 +173,14 @@ IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
 bool IniFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LoadText("");
-        return false;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    LoadText(bytes.str());
-    return !in.bad();
+    return LoadFile(path) == FileStatus::Ok;
+}
+
+FileStatus IniFile::LoadFile(const std::string& path) {
+    std::string bytes;
+    const FileStatus status = ReadRegularFile(path, bytes);
+    LoadText(bytes);
+    return status;
 }
 
 void IniFile::LoadText(std::string_view text) {
@@ -334,23 +333,11 @@ std::string IniFile::Text() const {
 }
 
 bool IniFile::Save(const std::string& path) const {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << Text();
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return SaveFile(path) == FileStatus::Ok;
+}
+
+FileStatus IniFile::SaveFile(const std::string& path) const {
+    return ReplaceFile(path, Text());
 }
 
 }  // namespace trevalk

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "control/regularfile.h"
+
 namespace trevalk {
 
 // The text of bytes as UTF-8: unchanged when they are valid UTF-8, else converted from
@@ -39,9 +41,11 @@ class IniFile {
     IniFile(IniFile&&) noexcept;
     IniFile& operator=(IniFile&&) noexcept;
 
-    // Reads path. A missing or unreadable file gives an empty document: every read then
-    // answers its default. False when the file could not be read.
+    // Reads path. A missing or unreadable file, or one that is not a regular file (a FIFO
+    // is never waited on), gives an empty document: every read then answers its default.
+    // False when the file could not be read.
     bool Load(const std::string& path);
+    FileStatus LoadFile(const std::string& path);
     // Takes the document from text (bytes as a file would hold them).
     void LoadText(std::string_view text);
 
@@ -68,9 +72,11 @@ class IniFile {
     // The bytes of the document as they would be written.
     std::string Text() const;
     // Writes the document to path through a temporary file beside it that is then
-    // renamed over the old file: a failed write leaves the old file as it was. False on
-    // any failure.
+    // renamed over the old file: a failed write leaves the old file as it was. The file
+    // keeps its permissions, a symbolic link stays and its target is written, and a file
+    // that may not be written is left alone (control/regularfile.h). False on any failure.
     bool Save(const std::string& path) const;
+    FileStatus SaveFile(const std::string& path) const;
 
   private:
     struct Line {

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "control/datafiles.h"
 
 namespace trevalk {
 
@@ -74,6 +77,22 @@ std::vector<std::string> LoadLanguageTexts(const IniFile& file, std::string_view
 // itself when lang.cfg has its section, otherwise Deutsch, otherwise the first listed
 // language that has a section; name when there is none (every text is then "????").
 std::string UsableLanguage(const IniFile& file, const std::string& name);
+
+// Reads the language file lang.cfg from folder into file and checks it against the copy
+// the program was built with. A file that differs from it only by lines added (a new
+// language, its entry in the list) is used as it is; one that is missing, is not a
+// regular file, or lacks or changes a shipped line (a damaged or cut file, or a changed
+// shipped text) is replaced by the built-in copy, so that no text is lost or wrong, and
+// its state is returned for a message.
+DataFileState LoadLanguageFile(const std::string& folder, IniFile& file);
+
+// The language to start in when the settings file names none: the first language of the
+// desktop (the list in LANGUAGE, then LC_ALL, LC_MESSAGES or LANG, the first that is set,
+// as the C library and Qt read them) that the language file has, matched by the "Locale"
+// key of its section ("de", "en", ...); Deutsch when none matches. environment answers the
+// value of a variable (nullptr when unset), as getenv does.
+std::string DesktopLanguage(const IniFile& file,
+                            const std::function<const char*(const char*)>& environment);
 
 // The program's own help file and Qt's German dialog texts belong to exactly this name.
 inline bool IsGermanLanguage(std::string_view name) {

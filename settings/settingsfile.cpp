@@ -1,7 +1,6 @@
 #include "settings/settingsfile.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "settings/inifile.h"
 
@@ -24,6 +23,7 @@ StoredSettings ReadSettings(const IniFile& file) {
     s.saveOnExit = file.ReadBool("Allgemein", "SaveOnExit", s.saveOnExit);
     s.memTest = file.ReadBool("Allgemein", "MemTest", s.memTest);
     s.language = file.ReadString("Allgemein", "Sprache", s.language);
+    s.languageNamed = file.Find("Allgemein", "Sprache").has_value();
     // The selectivity menu offers 0..8; a value outside is brought into that range.
     s.selectivity = std::clamp(file.ReadInteger("Allgemein", "Selektiv", s.selectivity),
                                kMinSelectivity, kMaxSelectivity);
@@ -36,23 +36,23 @@ StoredSettings ReadSettings(const IniFile& file) {
     return s;
 }
 
-bool WriteSettings(const std::string& path, const StoredSettings& s) {
+FileStatus WriteSettings(const std::string& path, const StoredSettings& s) {
     IniFile file;
     // Start from the file as it is, so that every line the program does not know stays;
     // a file that is there but cannot be read is left alone rather than replaced.
-    std::error_code error;
-    if (!file.Load(path) && std::filesystem::exists(path, error)) return false;
+    const FileStatus read = file.LoadFile(path);
+    if (read != FileStatus::Ok && read != FileStatus::Missing) return read;
     WriteSettings(file, s);
-    return file.Save(path);
+    return file.SaveFile(path);
 }
 
-bool KeepSaveOnExitOff(const std::string& path) {
+FileStatus KeepSaveOnExitOff(const std::string& path) {
     IniFile file;
-    std::error_code error;
-    if (!file.Load(path) && std::filesystem::exists(path, error)) return false;
-    if (!file.ReadBool("Allgemein", "SaveOnExit", true)) return true;
+    const FileStatus read = file.LoadFile(path);
+    if (read != FileStatus::Ok && read != FileStatus::Missing) return read;
+    if (!file.ReadBool("Allgemein", "SaveOnExit", true)) return FileStatus::Ok;
     file.WriteBool("Allgemein", "SaveOnExit", false);
-    return file.Save(path);
+    return file.SaveFile(path);
 }
 
 void WriteSettings(IniFile& file, const StoredSettings& s) {

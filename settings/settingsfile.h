@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control/regularfile.h"
 #include "engine/hashtable.h"
 
 namespace trevalk {
@@ -27,8 +28,9 @@ struct StoredSettings {
     bool saveOnExit = true;
     bool memTest = true;  // read only: the program never writes it
     std::string language = "Deutsch";
-    int32_t selectivity = 0;   // kMinSelectivity..kMaxSelectivity
-    bool exactScores = false;  // "Exakt": the rating shows each column's exact result
+    bool languageNamed = false;  // "Sprache" is in the file (else the desktop's language)
+    int32_t selectivity = 0;     // kMinSelectivity..kMaxSelectivity
+    bool exactScores = false;    // "Exakt": the rating shows each column's exact result
     // The board's look.
     bool fallingDiscs = true;   // "FallendeSteine": a disc played falls into place
     bool highContrast = false;  // "HoherKontrast": symbols on the discs as well as colours
@@ -44,13 +46,15 @@ StoredSettings ReadSettings(const std::string& path);
 StoredSettings ReadSettings(const IniFile& file);
 
 // Writes every key but "MemTest" into path in the program's order, keeping all other
-// lines and keys of the file. The file is replaced only by a complete new one; false
-// when that failed (the old file is then unchanged).
-bool WriteSettings(const std::string& path, const StoredSettings& settings);
+// lines and keys of the file. The file is replaced only by a complete new one that keeps
+// its permissions (through a symbolic link, its target); anything but Ok means the old
+// file is unchanged: ReadOnly for a file that may not be written, NotRegular for a folder
+// or FIFO in its place, Failed when reading or writing failed (a full disk, say).
+FileStatus WriteSettings(const std::string& path, const StoredSettings& settings);
 // Records in path that the settings are no longer saved at the end: sets "SaveOnExit" to
 // 0 and keeps every other line (a missing file gets just that key). Nothing is written
-// when the file already says so. False when the write failed.
-bool KeepSaveOnExitOff(const std::string& path);
+// when the file already says so. Not Ok when the write failed, as for WriteSettings.
+FileStatus KeepSaveOnExitOff(const std::string& path);
 // Sets every key but "MemTest" in file, in the program's order.
 void WriteSettings(IniFile& file, const StoredSettings& settings);
 

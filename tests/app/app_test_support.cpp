@@ -192,6 +192,7 @@ void WindowTest::MakeWindow(const QString& folder, bool show) {
     options.folder = folder;
     options.seam = &seam;
     options.hashIndex = 16;
+    options.checkLanguageFile = !ownLanguageFile;
     // The settings file of the test run, never the one beside the program.
     options.settingsFile = tempDir.path() + "/Trevalk.INI";
     form = std::make_unique<Tmainform>(options);

@@ -90,6 +90,8 @@ class WindowTest : public ::testing::Test {
 
     FakeSeam seam;
     std::unique_ptr<Tmainform> form;
+    // The window reads the folder's lang.cfg as it is (a test's own language file).
+    bool ownLanguageFile = false;
     QTemporaryDir tempDir;
 };
 

@@ -71,7 +71,8 @@ TEST_F(PlayAidsTest, TheStrengthReachesTheComputersMoveAndTheSettingsFile) {
     StoredSettings stored = ReadSettings(form->SettingsFile().toStdString());
     stored.level = 99;
     form.reset();
-    ASSERT_TRUE(WriteSettings((tempDir.path() + "/Trevalk.INI").toStdString(), stored));
+    ASSERT_EQ(WriteSettings((tempDir.path() + "/Trevalk.INI").toStdString(), stored),
+              FileStatus::Ok);
     MakeWindow();
     EXPECT_EQ(form->Level(), 6);
     EXPECT_TRUE(form->Item("miLevel6")->isChecked());

@@ -91,7 +91,7 @@ TEST_F(StartUpTest, FirstActivationPlacesTheUpDownBesideTheSeconds) {
     EXPECT_EQ(form->findChild<QWidget*>("spnSec")->x(), edtSec->x() + edtSec->width() + 2);
 }
 
-TEST_F(StartUpTest, MissingPicturesAreNamedAndTheGameGoesOn) {
+TEST_F(StartUpTest, MissingPicturesAreNamedAndDrawnPlainly) {
     // A folder holding every picture but "Red.bmp" and "smally.bmp".
     const QString folder = tempDir.path() + "/pictures";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -102,16 +102,65 @@ TEST_F(StartUpTest, MissingPicturesAreNamedAndTheGameGoesOn) {
     }
     seam.messages.clear();
     MakeWindow(folder);
+    // One message names them (with the book files and lang.cfg the folder lacks too).
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_TRUE(seam.messages[0].text.contains(folder + "/Red.bmp"));
     EXPECT_TRUE(seam.messages[0].text.contains(folder + "/smally.bmp"));
     EXPECT_FALSE(seam.messages[0].text.contains("Yellow.bmp"));
-    EXPECT_TRUE(form->Board()->Pictures().red.isNull());
 
+    // A red disc still looks unlike a yellow one and an empty cell.
     PlayTwoPersons("44");
     EXPECT_EQ(MoveString(*form), "44");
-    EXPECT_TRUE(form->Board()->Cell(3, 4)->Picture().isNull());
+    const QImage red = form->Board()->Cell(3, 4)->Picture().toImage();
+    EXPECT_FALSE(red.isNull());
+    EXPECT_NE(red, form->Board()->Cell(3, 5)->Picture().toImage());
+    EXPECT_NE(red, form->Board()->Cell(3, 3)->Picture().toImage());
     EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
+// A picture cut by a byte, with one byte flipped, or removed, in an otherwise whole copy
+// of the program's files: named in the one message, and the red disc drawn by the program.
+TEST_F(StartUpTest, ADamagedPictureIsNamedAndDrawnPlainly) {
+    const QString programFolder = QApplication::applicationDirPath() + "/";
+    for (const char* damage : {"cut", "flipped", "removed"}) {
+        SCOPED_TRACE(damage);
+        const QString folder = tempDir.path() + "/" + damage;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name :
+             QDir(programFolder).entryList({"*.bmp", "*.png", "*.sbk", "*.4bk", "lang.cfg"}))
+            ASSERT_TRUE(QFile::copy(programFolder + name, folder + "/" + name));
+        QFile red(folder + "/Red.bmp");
+        ASSERT_TRUE(red.open(QIODevice::ReadWrite));
+        QByteArray bytes = red.readAll();
+        if (std::string_view(damage) == "cut") bytes.chop(1);
+        if (std::string_view(damage) == "flipped")
+            bytes[bytes.size() / 2] = ~bytes[bytes.size() / 2];
+        red.resize(0);
+        red.write(bytes);
+        red.close();
+        if (std::string_view(damage) == "removed") {
+            ASSERT_TRUE(red.remove());
+        }
+        seam.messages.clear();
+        MakeWindow(folder);
+        ASSERT_EQ(seam.messages.size(), 1u);
+        const QString text = seam.messages[0].text;
+        EXPECT_TRUE(text.contains(folder + "/Red.bmp")) << text.toStdString();
+        EXPECT_FALSE(text.contains("Yellow.bmp")) << text.toStdString();
+        EXPECT_FALSE(text.contains("book")) << text.toStdString();
+        PlayTwoPersons("44");
+        const QImage disc = form->Board()->Cell(3, 4)->Picture().toImage();
+        EXPECT_FALSE(disc.isNull());
+        EXPECT_NE(disc, form->Board()->Cell(3, 5)->Picture().toImage());
+    }
+}
+
+// A folder full of good files says nothing at start.
+TEST_F(StartUpTest, TheShippedFilesPassTheirCheckWithoutAWord) {
+    seam.messages.clear();
+    MakeWindow();
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_FALSE(form->engine().bookData.databaseKeys.empty());
 }
 
 // The book off and no time limit: only the user ends the computer's form->engine().search.

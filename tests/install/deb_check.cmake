@@ -24,9 +24,19 @@ foreach(expected "Package: trevalk\n" "Version: ${VERSION}\n" "Section: games\n"
   endif()
 endforeach()
 
+# Debian's own checks: no error (warnings such as missing manual pages are allowed).
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} --allow-root ${package} RESULT_VARIABLE result
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(out MATCHES "(^|\n)E: ")
+    message(FATAL_ERROR "lintian reports errors:\n${out}")
+  endif()
+endif()
+
 run_checked(${DPKG_DEB} --contents ${package})
 set(id io.github.trevalk.Trevalk)
-foreach(file usr/bin/Trevalk usr/bin/trevalk-cli usr/bin/trevalk-solver
+foreach(file usr/${BINDIR}/Trevalk usr/${BINDIR}/trevalk-cli usr/${BINDIR}/trevalk-solver
+             usr/share/doc/trevalk/copyright usr/share/doc/trevalk/changelog.gz
              usr/share/trevalk/lang.cfg usr/share/trevalk/book.4bk usr/share/trevalk/Red@2x.bmp
              usr/share/applications/${id}.desktop usr/share/metainfo/${id}.metainfo.xml
              usr/share/mime/packages/${id}.xml usr/share/icons/hicolor/48x48/apps/${id}.png

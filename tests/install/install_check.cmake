@@ -12,7 +12,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 run_checked(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 set(id io.github.trevalk.Trevalk)
-foreach(file bin/Trevalk bin/trevalk-cli bin/trevalk-solver
+foreach(file ${BINDIR}/Trevalk ${BINDIR}/trevalk-cli ${BINDIR}/trevalk-solver
              share/trevalk/lang.cfg share/trevalk/book.4bk share/trevalk/book.sbk
              share/trevalk/Trevalk.hlp share/trevalk/Trevalk-English.hlp share/trevalk/README.md share/trevalk/Red.bmp
              share/trevalk/Trevalk-Info.html share/trevalk/Trevalk-Info-English.html

@@ -3,12 +3,18 @@
 #include "settings/langfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <span>
 
 #include "settings/inifile.h"
 #include "settings/messagetable.h"
+#include "settings_test_support.h"
 
 namespace trevalk {
 namespace {
@@ -95,6 +101,91 @@ TEST_F(LangFileTest, DeliveredFileHasEveryKeyInBothLanguages) {
     EXPECT_EQ(ini.ReadString("Deutsch", "miBackCaption", ""),
               "Zug &zur\xC3\xBC"
               "cknehmen");
+}
+
+}  // namespace
+}  // namespace trevalk
+
+namespace trevalk {
+namespace {
+
+// The desktop's language when the settings file names none: matched by each section's
+// "Locale" in the shipped file; German when lang.cfg lacks it.
+TEST(DesktopLanguageTest, TakesTheFirstDesktopLanguageTheFileHas) {
+    IniFile shipped;
+    ASSERT_TRUE(shipped.Load(TREVALK_LANG_CFG));
+    const struct {
+        const char *language, *all, *messages, *lang, *expected;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", "English"},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "Deutsch"},
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8", "Deutsch"},
+        {nullptr, nullptr, nullptr, nullptr, "Deutsch"},
+        {nullptr, "C", nullptr, "en_US.UTF-8", "Deutsch"},  // LC_ALL rules, and names none
+        {nullptr, nullptr, "en_GB", "de_DE.UTF-8", "English"},
+        {nullptr, "de_AT.UTF-8@euro", "en_GB", "en_US", "Deutsch"},
+        {"fr:en_GB:de", nullptr, nullptr, "fr_FR.UTF-8", "English"},
+        {"", nullptr, nullptr, "EN", "English"},
+    };
+    for (const auto& c : cases) {
+        const auto environment = [&c](const char* name) -> const char* {
+            const std::string_view n = name;
+            return n == "LANGUAGE"      ? c.language
+                   : n == "LC_ALL"      ? c.all
+                   : n == "LC_MESSAGES" ? c.messages
+                   : n == "LANG"        ? c.lang
+                                        : nullptr;
+        };
+        EXPECT_EQ(DesktopLanguage(shipped, environment), c.expected)
+            << (c.language ? c.language : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+using LanguageFileTest = testing::TempFolderTest;
+
+// lang.cfg checked against the copy built into the program: a file with a language added
+// is used as it is; a cut, damaged or missing one is named, and the shipped texts stand.
+TEST_F(LanguageFileTest, ADamagedFileGivesWayToTheBuiltInCopy) {
+    std::string shipped;
+    {
+        std::ifstream in(TREVALK_LANG_CFG, std::ios::binary);
+        shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t yellow = shipped.find("_yellow=Gelb") + 8;
+    ASSERT_NE(yellow, std::string::npos);
+    std::string flipped = shipped;
+    flipped[yellow] = static_cast<char>(~flipped[yellow]);
+    std::string added = shipped;
+    added.insert(added.find("lang2=English\r\n") + 15, "lang3=Nederlands\r\n");
+    added += "[Nederlands]\r\n_yellow=Geel\r\n";
+    const struct {
+        const char* name;
+        std::optional<std::string> bytes;  // nullopt: no file
+        DataFileState state;
+        const char* yellowText;
+    } cases[] = {
+        {"shipped", shipped, DataFileState::Good, "Gelb"},
+        {"a language added", added, DataFileState::Good, "Gelb"},
+        {"cut by a byte", shipped.substr(0, shipped.size() - 1), DataFileState::WrongSize, "Gelb"},
+        {"a byte flipped", flipped, DataFileState::Damaged, "Gelb"},
+        {"missing", std::nullopt, DataFileState::Missing, "Gelb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(PathOf("lang.cfg"));
+        if (c.bytes) WriteFile("lang.cfg", *c.bytes);
+        IniFile file;
+        EXPECT_EQ(LoadLanguageFile(folder.string(), file), c.state);
+        EXPECT_EQ(file.ReadString("Deutsch", "_yellow", ""), c.yellowText);
+        const std::vector<std::string> names = LanguageNames(file);
+        EXPECT_EQ(names.size(), std::string_view(c.name) == "a language added" ? 3u : 2u);
+    }
+    // A FIFO in its place is not waited on.
+    std::filesystem::remove(PathOf("lang.cfg"));
+    ASSERT_EQ(::mkfifo(PathOf("lang.cfg").c_str(), 0644), 0);
+    IniFile file;
+    EXPECT_EQ(LoadLanguageFile(folder.string(), file), DataFileState::NotRegular);
+    EXPECT_EQ(file.ReadString("English", "_yellow", ""), "Yellow");
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 #include "settings/settingsfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "settings_test_support.h"
 
@@ -55,7 +59,7 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
     s.highContrast = true;
     s.level = 2;
     s.alwaysRate = true;
-    ASSERT_TRUE(WriteSettings(PathOf("Trevalk.INI"), s));
+    ASSERT_EQ(WriteSettings(PathOf("Trevalk.INI"), s), FileStatus::Ok);
     EXPECT_EQ(ReadFile("Trevalk.INI"),
               "[Zeit]\nStunden=01\nMinuten=02\nSekunden=03\nunendlich=1\n"
               "[Allgemein]\nBuch=0\nSaveOnExit=0\nHashIndex=18\nSelektiv=7\nSprache=English\n"
@@ -90,13 +94,13 @@ TEST_F(SettingsFileTest, SelectivityIsBroughtIntoTheMenusRange) {
 
 TEST_F(SettingsFileTest, TurningSaveOnExitOffChangesOnlyThatKey) {
     WriteFile("Trevalk.INI", "; notes\r\n[Allgemein]\r\nSaveOnExit=1\r\nBuch=0\r\n");
-    ASSERT_TRUE(KeepSaveOnExitOff(PathOf("Trevalk.INI")));
+    ASSERT_EQ(KeepSaveOnExitOff(PathOf("Trevalk.INI")), FileStatus::Ok);
     EXPECT_EQ(ReadFile("Trevalk.INI"), "; notes\r\n[Allgemein]\r\nSaveOnExit=0\r\nBuch=0\r\n");
     EXPECT_FALSE(ReadSettings(PathOf("Trevalk.INI")).saveOnExit);
-    ASSERT_TRUE(KeepSaveOnExitOff(PathOf("missing.INI")));
+    ASSERT_EQ(KeepSaveOnExitOff(PathOf("missing.INI")), FileStatus::Ok);
     EXPECT_EQ(ReadFile("missing.INI"), "[Allgemein]\nSaveOnExit=0\n");
     std::filesystem::create_directory(PathOf("folder.INI"));  // there, but not a file
-    EXPECT_FALSE(KeepSaveOnExitOff(PathOf("folder.INI")));
+    EXPECT_NE(KeepSaveOnExitOff(PathOf("folder.INI")), FileStatus::Ok);
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.INI")));
 }
 
@@ -106,7 +110,7 @@ TEST_F(SettingsFileTest, SavingKeepsMemTestAndEveryUnknownLine) {
         "; my notes\r\n[Allgemein]\r\nMemTest=0\r\nFarbe=blau\r\nbuch=1\r\n[Extra]\r\nx=1\r\n");
     StoredSettings s;
     s.book = false;
-    ASSERT_TRUE(WriteSettings(PathOf("Trevalk.INI"), s));
+    ASSERT_EQ(WriteSettings(PathOf("Trevalk.INI"), s), FileStatus::Ok);
     const std::string text = ReadFile("Trevalk.INI");
     EXPECT_EQ(text.rfind("; my notes\r\n[Allgemein]\r\nMemTest=0\r\nFarbe=blau\r\nBuch=0\r\n", 0),
               0u)
@@ -149,7 +153,7 @@ TEST_F(SettingsFileTest, ASavedValueIsReadBackWhateverTheLineModel) {
         EXPECT_EQ(s.selectivity, c.before.find("Selektiv=2") == std::string::npos ? 0 : 2);
         s.hours = "07";
         s.selectivity = 3;
-        ASSERT_TRUE(WriteSettings(PathOf("Trevalk.INI"), s));
+        ASSERT_EQ(WriteSettings(PathOf("Trevalk.INI"), s), FileStatus::Ok);
         EXPECT_EQ(ReadFile("Trevalk.INI"), c.after);
         const StoredSettings back = ReadSettings(PathOf("Trevalk.INI"));
         EXPECT_EQ(back.hours, "07");
@@ -162,16 +166,112 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesTheOldFile) {
     WriteFile("Trevalk.INI", "[Zeit]\nStunden=05\n");
     // The settings path is taken by a folder: nothing can be written, nothing breaks.
     std::filesystem::create_directory(PathOf("dir.INI"));
-    EXPECT_FALSE(WriteSettings(PathOf("dir.INI"), StoredSettings{}));
+    EXPECT_NE(WriteSettings(PathOf("dir.INI"), StoredSettings{}), FileStatus::Ok);
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("dir.INI")));
     // A folder that cannot be written.
     if (::geteuid() != 0) {
         std::filesystem::permissions(
             folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        EXPECT_FALSE(WriteSettings(PathOf("Trevalk.INI"), StoredSettings{}));
+        EXPECT_NE(WriteSettings(PathOf("Trevalk.INI"), StoredSettings{}), FileStatus::Ok);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         EXPECT_EQ(ReadFile("Trevalk.INI"), "[Zeit]\nStunden=05\n");
     }
+}
+
+// Only a regular file is read or replaced: a FIFO in the settings file's place gives the
+// defaults at once (no wait for a writer) and is left as it is, as a folder is.
+TEST_F(SettingsFileTest, AFifoOrFolderIsNeitherWaitedOnNorReplaced) {
+    ASSERT_EQ(::mkfifo(PathOf("fifo.INI").c_str(), 0644), 0);
+    std::filesystem::create_directory(PathOf("folder.INI"));
+    for (const char* name : {"fifo.INI", "folder.INI"}) {
+        SCOPED_TRACE(name);
+        ExpectDefaults(ReadSettings(PathOf(name)));
+        EXPECT_EQ(WriteSettings(PathOf(name), StoredSettings{}), FileStatus::NotRegular);
+        EXPECT_EQ(KeepSaveOnExitOff(PathOf(name)), FileStatus::NotRegular);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(PathOf("fifo.INI")));
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.INI")));
+}
+
+// A save keeps the file's permissions and writes through a symbolic link to its target; a
+// file without write permission (also for root) is left alone.
+TEST_F(SettingsFileTest, ASaveKeepsModeAndLinkAndLeavesAReadOnlyFileAlone) {
+    namespace fs = std::filesystem;
+    StoredSettings s;
+    s.seconds = "42";
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
+        WriteFile("Trevalk.INI", "[Zeit]\nSekunden=05\n");
+        fs::permissions(PathOf("Trevalk.INI"), mode);
+        ASSERT_EQ(WriteSettings(PathOf("Trevalk.INI"), s), FileStatus::Ok);
+        EXPECT_EQ(fs::status(PathOf("Trevalk.INI")).permissions(), mode);
+        EXPECT_EQ(ReadSettings(PathOf("Trevalk.INI")).seconds, "42");
+    }
+
+    fs::create_directory(PathOf("real"));
+    WriteFile("real/Trevalk.INI", "; mine\n");
+    fs::create_symlink("real/Trevalk.INI", PathOf("link.INI"));
+    ASSERT_EQ(WriteSettings(PathOf("link.INI"), s), FileStatus::Ok);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(PathOf("link.INI"))));
+    EXPECT_EQ(ReadFile("real/Trevalk.INI").rfind("; mine\n[Zeit]\n", 0), 0u);
+    EXPECT_FALSE(fs::exists(PathOf("link.INI.tmp")));
+
+    WriteFile("locked.INI", "[Zeit]\nSekunden=05\n");
+    fs::permissions(PathOf("locked.INI"), fs::perms(0444));
+    EXPECT_EQ(WriteSettings(PathOf("locked.INI"), s), FileStatus::ReadOnly);
+    EXPECT_EQ(KeepSaveOnExitOff(PathOf("locked.INI")), FileStatus::ReadOnly);
+    EXPECT_EQ(ReadFile("locked.INI"), "[Zeit]\nSekunden=05\n");
+    EXPECT_EQ(fs::status(PathOf("locked.INI")).permissions(), fs::perms(0444));
+}
+
+// A full disk: on a small tmpfs (where the test may mount one) the save fails, says so,
+// and leaves the old file and no temporary file behind.
+TEST_F(SettingsFileTest, ASaveOnAFullDiskFailsAndKeepsTheOldFile) {
+    const std::string disk = PathOf("disk");
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const std::string ini = disk + "/Trevalk.INI";
+    std::ofstream(ini) << "[Zeit]\nSekunden=05\n";
+    {
+        // Fill the rest of the disk.
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && filler; ++i) filler << block << std::flush;
+    }
+    StoredSettings s;
+    s.seconds = "42";
+    const FileStatus saved = WriteSettings(ini, s);
+    std::ifstream in(ini);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const bool temporaryLeft = std::filesystem::exists(ini + ".tmp");
+    ::umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_EQ(saved, FileStatus::Failed);
+    EXPECT_EQ(text.str(), "[Zeit]\nSekunden=05\n");
+    EXPECT_FALSE(temporaryLeft);
+}
+
+// A file in Windows-1252 is written back in it: a language name with an accented letter
+// reads back the same, and the bytes of the other lines stay.
+TEST_F(SettingsFileTest, AWindows1252FileKeepsItsEncodingThroughASave) {
+    WriteFile("Trevalk.INI",
+              "; r\xE9glages\n[Allgemein]\nSprache=Fran\xE7"
+              "ais\n");
+    StoredSettings s = ReadSettings(PathOf("Trevalk.INI"));
+    EXPECT_EQ(s.language,
+              "Fran\xC3\xA7"
+              "ais");
+    EXPECT_TRUE(s.languageNamed);
+    s.seconds = "42";
+    ASSERT_EQ(WriteSettings(PathOf("Trevalk.INI"), s), FileStatus::Ok);
+    const std::string bytes = ReadFile("Trevalk.INI");
+    EXPECT_EQ(bytes.rfind("; r\xE9glages\n[Allgemein]\nSprache=Fran\xE7"
+                          "ais\n",
+                          0),
+              0u)
+        << bytes;
+    EXPECT_EQ(ReadSettings(PathOf("Trevalk.INI")).language, s.language);
+    EXPECT_FALSE(ReadSettings(PathOf("missing.INI")).languageNamed);
 }
 
 TEST(HashIndexTest, ZeroMeansTheDefaultAndOthersAreBroughtIntoRange) {

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextBrowser>
+#include <map>
+#include <optional>
 
 #include "app/aboutbox.h"
 #include "app/helpwindow.h"
@@ -73,6 +75,7 @@ class SettingsWindowTest : public WindowTest {
         QFile file(folder + "/lang.cfg");
         file.open(QIODevice::WriteOnly);
         file.write(langCfg);
+        ownLanguageFile = true;
         return folder;
     }
 };
@@ -240,16 +243,57 @@ TEST_F(SettingsWindowTest, LanguageFileEdgeCases) {
               "ais & Co");
     EXPECT_EQ(form->Item("miFile")->text(), "????");
 
-    // Without lang.cfg: "????" everywhere, no language items, help still on.
+    // Without lang.cfg: the texts built into the program, and a message that names it.
     form.reset();
     QFile::remove(IniPath());  // back to "Deutsch"
     const QString bare = tempDir.path() + "/bare";
     QDir().mkpath(bare);
+    ownLanguageFile = false;
+    seam.messages.clear();
     MakeWindow(bare);
-    EXPECT_TRUE(Languages().isEmpty());
-    EXPECT_EQ(Label("lblOnMove")->text(), "????");
-    EXPECT_EQ(MessageText("_book"), " ????");
-    EXPECT_TRUE(ItemEnabled("miHelp"));
+    EXPECT_EQ(Languages(), QStringList({"Deutsch*", "English"}));
+    EXPECT_EQ(form->Item("miNew")->text(), "&neues Spiel");
+    ASSERT_FALSE(seam.messages.empty());
+    EXPECT_TRUE(seam.messages[0].text.contains(bare + "/lang.cfg fehlt"))
+        << seam.messages[0].text.toStdString();
+}
+
+// Without a settings file the window starts in the desktop's language when lang.cfg has
+// it; a language named in the settings file holds whatever the desktop says.
+TEST_F(SettingsWindowTest, TheDesktopsLanguageUnlessTheSettingsNameOne) {
+    std::map<QByteArray, std::optional<QByteArray>> saved;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        saved[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+        qunsetenv(name);
+    }
+    const struct {
+        const char* lang;
+        QByteArray settings;
+        const char* language;
+        const char* fileMenu;
+    } cases[] = {
+        {"en_US.UTF-8", "", "English", "&File"},
+        {"de_DE.UTF-8", "", "Deutsch", "&Datei"},
+        {"fr_FR.UTF-8", "", "Deutsch", "&Datei"},
+        {"en_US.UTF-8", "[Allgemein]\nSprache=Deutsch\n", "Deutsch", "&Datei"},
+        {"de_DE.UTF-8", "[Allgemein]\nSprache=English\n", "English", "&File"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.settings.toStdString());
+        qputenv("LANG", c.lang);
+        form.reset();  // which saves its settings at the end
+        QFile::remove(IniPath());
+        if (!c.settings.isEmpty()) WriteIni(c.settings);
+        MakeWindow();
+        EXPECT_EQ(form->languageName, c.language);
+        EXPECT_EQ(form->Item("miFile")->text(), c.fileMenu);
+    }
+    for (const auto& [name, value] : saved) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
 }
 
 TEST_F(SettingsWindowTest, ALanguageThatLangCfgLacksShowsTheDeutschTexts) {
@@ -381,6 +425,7 @@ TEST_F(SettingsWindowTest, EnglishHelpAndTheInformationPageInTheHelpWindow) {
     options.folder = folder;
     options.settingsFile = IniPath();
     options.helpFile = folder + "/Trevalk.hlp";
+    options.checkLanguageFile = false;
     QFile english(folder + "/English.hlp");  // only the file name counts
     ASSERT_TRUE(english.open(QIODevice::WriteOnly));
     english.write(

@@ -5,8 +5,9 @@
 namespace trevalk {
 
 InputLine SetUpInputLine(Engine& engine, GameRecord& game, std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string_view moves = line.substr(0, line.find_first_of(" \t"));
+    // The move string ends at the first blank, tab or carriage return (a Windows line end
+    // or a stray one in the line), as trevalk-solver reads it.
+    const std::string_view moves = line.substr(0, line.find_first_of(" \t\r"));
     InputLine result;
     result.shown = moves.empty() ? "-" : std::string(moves);
     if (moves.empty()) {

@@ -1,6 +1,7 @@
 // One line of trevalk-cli's standard input: a move string (the columns played from the
-// empty board, digits 1 to 7, yellow first); the rest of the line after a blank is
-// ignored, a carriage return at its end too, and an empty line is the empty board.
+// empty board, digits 1 to 7, yellow first); the rest of the line from the first blank,
+// tab or carriage return on is ignored (as trevalk-solver does), and an empty line is the
+// empty board.
 #pragma once
 
 #include <string>

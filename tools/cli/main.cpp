@@ -9,6 +9,7 @@
 #include "control/analysis.h"
 #include "control/bookfiles.h"
 #include "control/computermove.h"
+#include "control/datafiles.h"
 #include "control/filelocations.h"
 #include "control/game.h"
 #include "control/levels.h"
@@ -19,6 +20,7 @@
 #include "inputline.h"
 #include "match.h"
 #include "settings/inifile.h"
+#include "settings/langfile.h"
 
 namespace {
 
@@ -251,6 +253,18 @@ std::string DataFolder() {
     return ProgramFileLocations().dataFolder.string();
 }
 
+// Standard output was written in full (a full disk or a closed pipe make it fail).
+bool OutputWritten() {
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+
+// The exit status after the output: 1 when it could not be written, else status.
+int Finish(int status) {
+    if (OutputWritten()) return status;
+    std::fprintf(stderr, "trevalk-cli: cannot write the output\n");
+    return 1;
+}
+
 // The English message of a move string's problem, from the language file (its key when
 // the file lacks it).
 std::string ProblemText(const IniFile& languages, MoveStringProblem problem) {
@@ -269,11 +283,11 @@ int main(int argc, char** argv) {
     }
     if (options.command == "help") {
         std::fputs(kUsage, stdout);
-        return 0;
+        return Finish(0);
     }
     if (options.command == "version") {
         std::puts("trevalk-cli " TREVALK_VERSION);
-        return 0;
+        return Finish(0);
     }
 
     if (options.command == "levels") {
@@ -284,7 +298,7 @@ int main(int argc, char** argv) {
                 std::printf("%d %s %u %d\n", level.number, level.nameKey, level.depth,
                             level.margin);
         }
-        return 0;
+        return Finish(0);
     }
 
     // The analysis uses the engine's table for a few moves only: a large one would cost
@@ -300,15 +314,28 @@ int main(int argc, char** argv) {
     Session session(display, {}, options.threads);
     session.SetBook(options.book);
     session.SetSelectivity(options.selectivity);
-    session.LoadData(DataFolder());
+    // Every data file is checked against the manifest of the shipped files: a bad one is
+    // named on standard error and left out (the answers stay right, some come slower),
+    // and the program ends with status 2.
+    DataFileReport dataReport = session.LoadData(DataFolder());
     session.SetUpTable(options.hashExponent);
     Engine& engine = session.EngineForTools();
     GameRecord& game = session.RecordForTools();
-    options.match.databasePath = DataFolder() + "/book.4bk";
+    options.match.databasePath = ReadDataFile(DataFolder(), "book.4bk").state == DataFileState::Good
+                                     ? DataFolder() + "/book.4bk"
+                                     : std::string{};
     options.match.dataFolder = DataFolder();
     options.match.hashExponent = options.hashExponent;
     IniFile languages;
-    languages.Load(DataFolder() + "/lang.cfg");
+    DataFile languageCheck;
+    languageCheck.name = "lang.cfg";
+    languageCheck.state = LoadLanguageFile(DataFolder(), languages);
+    dataReport.Add(languageCheck);
+    for (const DataFile& bad : dataReport.bad)
+        std::fprintf(stderr, "trevalk-cli: %s %s; %s\n", bad.name.c_str(),
+                     std::string(DataFileStateText(bad.state)).c_str(),
+                     std::string(DataFileLeftOutText(bad.name)).c_str());
+    const int status = dataReport.Empty() ? 0 : 2;
     options.match.limits.noLimit = options.seconds == 0;
     options.match.limits.timePerMoveMs = static_cast<uint64_t>(options.seconds * 1000 + 0.5);
 
@@ -329,7 +356,7 @@ int main(int argc, char** argv) {
     }
     if (options.command == "match") {
         match->Play();
-        return 0;
+        return Finish(status);
     }
     session.SeedLevels(options.match.seed);
     MoveLimits moveLimits = options.match.limits;
@@ -344,7 +371,7 @@ int main(int argc, char** argv) {
         const std::string& shown = input.shown;
         if (input.problem != MoveStringProblem::None) {
             std::printf("%s invalid\n", shown.c_str());
-            std::fflush(stdout);
+            if (!OutputWritten()) return Finish(status);
             std::fprintf(stderr, "trevalk-cli: %s: %s\n", shown.c_str(),
                          ProblemText(languages, input.problem).c_str());
             continue;
@@ -395,11 +422,11 @@ int main(int argc, char** argv) {
                         result.depth, static_cast<unsigned long long>(result.nodes),
                         result.milliseconds);
         }
-        std::fflush(stdout);
+        if (!OutputWritten()) return Finish(status);
     }
     if (options.stats && (options.command == "rate" || options.command == "solve"))
         std::fprintf(stderr, "stats: %llu lines, %llu positions searched by the proofs\n",
                      static_cast<unsigned long long>(lineCount),
                      static_cast<unsigned long long>(session.Proofs().NodeCount()));
-    return 0;
+    return Finish(status);
 }

@@ -115,7 +115,10 @@ class EngineOpponent : public Opponent {
           limits_(options.limits),
           random_(options.seed ^ kOpponentSeedMix) {
         engine_.settings = settings;
-        if (!options.dataFolder.empty()) LoadBook(engine_.bookData, options.dataFolder);
+        // The files were checked and any bad one named when the program started.
+        DataFileReport alreadyNamed;
+        if (!options.dataFolder.empty())
+            LoadCheckedBook(engine_.bookData, options.dataFolder, alreadyNamed);
         AllocateHashTable(engine_, options.hashExponent);
         limits_.level = options.opponentLevel;
         limits_.levelRandom = &random_;
