@@ -5,19 +5,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <string>
 
 #include "app/boardview.h"
 #include "app/mainform.h"
 #include "app/windowseam.h"
 #include "control/game.h"
 #include "control/movecheck.h"
+#include "control/regularfile.h"
 #include "engine/board.h"
 #include "engine/hashtable.h"
 
 namespace trevalk {
 namespace {
 
-constexpr qint64 kPositionFileReadLimit = 1 << 16;
+constexpr size_t kPositionFileReadLimit = 1 << 16;
 // The file dialogs' filters in the loaded language.
 QString SaveFilter(const Tmainform& form) {
     return form.WindowText("PositionFilter") + " (*.4gp)";
@@ -69,26 +71,28 @@ void Tmainform::miLoadPosClick() {
 
 void Tmainform::OpenPositionFile(const QString& name) {
     if (computerThinking_) return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is opened: a FIFO or device would make the window wait for
+    // ever. Only the marker and 42 moves count; more is read so that a bad byte after
+    // white space that follows the moves is still seen.
+    std::string read;
+    const FileStatus status =
+        ReadRegularFile(QFile::encodeName(name).toStdString(), read, kPositionFileReadLimit);
+    if (status == FileStatus::NotRegular) {
+        seam_->ShowMessage(this, QString::fromStdString(Text("_fileerr")),
+                           WindowText("FileNotRegular") + "\n" + name, WindowSeam::Buttons::Ok);
+        return;
+    }
+    if (status != FileStatus::Ok) {
         SetStatusText(Text("_loaderror"));
         return;
     }
-    // Only the marker and 42 moves count; more is read so that a bad byte after white
-    // space that follows the moves is still seen.
-    const QByteArray bytes = file.read(kPositionFileReadLimit);
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
+    const QByteArray bytes(read.data(), static_cast<qsizetype>(read.size()));
 
     // What the file holds is judged before the board changes: a file that holds no
     // position is refused, one that breaks off is loaded only as far as it goes and only
     // when the user says so.
     const MovesCheck check =
         CheckPositionFile(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    if (readFailed) {
-        SetStatusText(Text("_loaderror"));
-        return;
-    }
     if (check.problem != MovesProblem::None) {
         const QString why = WindowText(MovesProblemKey(check.problem))
                                 .replace("%1", QString::number(check.problemMove));

@@ -37,6 +37,12 @@ bool QtWindowSeam::ShowMessage(QWidget* parent, const QString& title, const QStr
 
 bool QtWindowSeam::Ask(QWidget* parent, const QString& title, const QString& text,
                        const QString& yes, const QString& no, bool defaultYes) {
+    if (neverWait_) {
+        // The answer Return would give, said on standard error.
+        std::fprintf(stderr, "%s: %s [%s]\n", qUtf8Printable(QCoreApplication::applicationName()),
+                     qUtf8Printable(text), qUtf8Printable(defaultYes ? yes : no));
+        return defaultYes;
+    }
     QMessageBox box(QMessageBox::Question,
                     title.isEmpty() ? QCoreApplication::applicationName() : title, text,
                     QMessageBox::NoButton, parent);
@@ -56,6 +62,7 @@ void QtWindowSeam::ExitProgram(int status) {
 }
 
 void QtWindowSeam::ExecDialog(QDialog* dialog) {
+    if (neverWait_) return;
     dialog->exec();
 }
 

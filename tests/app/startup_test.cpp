@@ -1,4 +1,6 @@
 // Start-up, the window's make-up, the pictures, closing and the end of the program.
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -153,6 +155,26 @@ TEST_F(StartUpTest, ADamagedPictureIsNamedAndDrawnPlainly) {
         EXPECT_FALSE(disc.isNull());
         EXPECT_NE(disc, form->Board()->Cell(3, 5)->Picture().toImage());
     }
+}
+
+// A FIFO where a position file or the settings file should be is never waited on: the
+// position file gets a message, the settings file gives the defaults.
+TEST_F(StartUpTest, AFifoIsNeitherAPositionNorASettingsFile) {
+    const QString fifo = tempDir.path() + "/f.4gp";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    seam.messages.clear();
+    form->OpenPositionFile(fifo);
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_TRUE(seam.messages[0].text.contains(fifo)) << seam.messages[0].text.toStdString();
+    EXPECT_EQ(MoveString(*form), "");
+
+    form.reset();
+    const QString ini = tempDir.path() + "/Trevalk.INI";
+    QFile::remove(ini);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0644), 0);
+    MakeWindow();
+    EXPECT_TRUE(form->WindowShown());
+    EXPECT_FALSE(form->findChild<QCheckBox*>("chkNoTime")->isChecked());  // the defaults
 }
 
 // A folder full of good files says nothing at start.
