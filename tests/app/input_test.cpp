@@ -100,21 +100,19 @@ TEST_F(InputTest, NoMoveDuringTheWinBlinkOrAfterTheWin) {
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 
-TEST_F(InputTest, ComputerAgainstComputerIgnoresBoardClicksUntilTheModeChanges) {
-    // The series runs until cancelled; the mode stays selected afterwards.
+TEST_F(InputTest, AStoppedComputerSeriesLeavesTheBoardToThePersons) {
+    // The series runs until cancelled; then clicks and keys play, without a reply.
     auto ran = WhileThinking([this] { ClickButton("btnCancel"); });
     ASSERT_TRUE(Trigger("miReRe"));
     EXPECT_TRUE(*ran);
-    EXPECT_TRUE(form->Item("miReRe")->isChecked());
+    EXPECT_TRUE(form->Item("miSpSp")->isChecked());
     const std::string moves = MoveString(*form);
     ClickCell(0, 0);
-    Key('1');
+    Key('2');
     ClickColumnButton(2);
-    EXPECT_EQ(MoveString(*form), moves);
+    EXPECT_EQ(MoveString(*form), moves + "123");
+    EXPECT_FALSE(form->ComputerThinking());
     EXPECT_TRUE(AgreesWithReplay(*form));
-    ASSERT_TRUE(Trigger("miSpSp"));
-    ClickCell(0, 0);
-    EXPECT_EQ(MoveString(*form), moves + "1");
 }
 
 }  // namespace
