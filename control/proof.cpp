@@ -535,6 +535,50 @@ ColumnScores Prover::Prove(const Request& request, const OnProven& onProven, con
     return scores;
 }
 
+void Prover::RunOnThreads(int threads, bool databaseScores, const SolverTask& task,
+                          const Poll& poll) {
+    EnsureSolvers();
+    const int wanted = threads > 0 && threads < threads_ ? threads : threads_;
+    solvers_[0]->PrepareTable(databaseScores);
+    std::atomic<bool> stop{false};
+    uint64_t nodesBefore = 0;
+    for (const auto& s : solvers_) {
+        nodesBefore += s->NodeCount();
+        s->SetStopFlag(&stop);
+    }
+    std::mutex mutex;
+    std::condition_variable finished;
+    int running = wanted;
+    // Every task runs on a pool thread: the asking thread only looks after the caller.
+    const int started = StartTask(wanted, [&](int index) {
+        task(*solvers_[static_cast<size_t>(index)], index);
+        const std::lock_guard lock(mutex);
+        --running;
+        finished.notify_all();
+    });
+    if (started == 0) {
+        // No thread could be started: the asking thread searches alone.
+        solver::Solver& own = *solvers_[0];
+        own.SetPollHook(EveryPollInterval([&] { return poll && poll(); }));
+        task(own, 0);
+        own.SetPollHook(nullptr);
+    }
+    std::unique_lock lock(mutex);
+    running -= started == 0 ? wanted : wanted - started;
+    while (!finished.wait_for(lock, kPollInterval, [&] { return running == 0; })) {
+        lock.unlock();
+        if (!stop && poll && poll()) stop = true;
+        lock.lock();
+    }
+    lock.unlock();
+    uint64_t nodesAfter = 0;
+    for (const auto& s : solvers_) {
+        nodesAfter += s->NodeCount();
+        s->SetStopFlag(nullptr);
+    }
+    nodeCount_ += nodesAfter - nodesBefore;
+}
+
 std::optional<int> Prover::ProvePosition(const solver::Position& position, const Poll& poll,
                                          int* winningColumn) {
     EnsureSolvers();

@@ -87,6 +87,16 @@ class Prover {
     std::optional<int> ProvePosition(const solver::Position& position, const Poll& poll,
                                      int* winningColumn = nullptr);
 
+    // Runs task(solver, index) for index 0 .. n-1 at once on n proof threads (n = threads,
+    // at most Threads(); 0 for all), each with its own solver on the shared table, for
+    // callers that share out searches of their own (the review of a game). The table is
+    // made to hold database results or not (Solver::PrepareTable) before the tasks start;
+    // their searches must keep to that kind. The asking thread looks after the caller
+    // meanwhile: poll is asked every few milliseconds until it returns true, which stops
+    // every search (Solver::Stopped). Returns once every task has returned.
+    using SolverTask = std::function<void(solver::Solver& solver, int index)>;
+    void RunOnThreads(int threads, bool databaseScores, const SolverTask& task, const Poll& poll);
+
     // True when the scores of a request with these pieces before the move are signs
     // only because the database decides them.
     bool DatabaseDecides(int pieces, bool useDatabase) const;

@@ -19,6 +19,7 @@
 #include "engine/hashtable.h"
 #include "inputline.h"
 #include "match.h"
+#include "review.h"
 #include "settings/inifile.h"
 #include "settings/langfile.h"
 
@@ -50,6 +51,14 @@ Commands:
                   (with --colours alternate: in the odd games; the even games swap);
                   prints GAME i RESULT MOVES per game, RESULT for the computer, and
                   WON w DRAWN d LOST l. Reads no positions
+  review          reads games, whole or unfinished, and prints a line per move:
+                  MOVES N COLUMN BEFORE AFTER MARK: the move's number (1 for the
+                  first) and column, the best score of the position before it and
+                  the score of the move played, both for the side that played it as
+                  rate --exact gives them (+ or - where only the result is known: in
+                  positions of fewer than 12 pieces), and MARK: ?? the move changed
+                  the result, ? it kept it but wins later or loses sooner than the
+                  best move, ! the only move that kept it, - none
   levels          the strength levels, one a line: N NAME full, or N NAME DEPTH MARGIN
                   (the search depth and the margin below the best score within which a
                   move is picked at random). Reads no positions
@@ -90,7 +99,8 @@ Options:
   --log-times           move, playout and match: a line "TIME MOVES MS ALLOWANCE
                         PROOF_MS PROVEN" on standard error per computer move (the time
                         used, the allowance in ms, 0 without a limit, the time of the
-                        root proofs, 1 when they decided the position)
+                        root proofs, 1 when they decided the position); review: a line
+                        "time MOVES MS" per game
   --stats               rate and solve: at the end, a line "stats: LINES lines, N
                         positions searched by the proofs" on standard error (the
                         count trevalk-solver --stats gives for its own search)
@@ -241,7 +251,8 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
     }
     if (engineAtOwnLevel) options.match.opponentLevel = options.match.limits.level;
     if (options.command != "rate" && options.command != "solve" && options.command != "move" &&
-        options.command != "playout" && options.command != "match" && options.command != "levels") {
+        options.command != "playout" && options.command != "match" && options.command != "levels" &&
+        options.command != "review") {
         error = options.command.empty() ? "no command given" : "unknown command " + options.command;
         return false;
     }
@@ -304,9 +315,10 @@ int main(int argc, char** argv) {
     // The analysis uses the engine's table for a few moves only: a large one would cost
     // more to allocate and clear than the short passes ever use (about 8 ms at the start).
     if (options.hashExponent == 0)
-        options.hashExponent = options.command == "rate" || options.command == "solve"
-                                   ? kMinHashIndex
-                                   : kDefaultHashIndex;
+        options.hashExponent =
+            options.command == "rate" || options.command == "solve" || options.command == "review"
+                ? kMinHashIndex
+                : kDefaultHashIndex;
 
     // The game session: the same one the window drives, its computations on the worker
     // and their results taken here (the display only keeps what it is shown).
@@ -336,6 +348,11 @@ int main(int argc, char** argv) {
                      std::string(DataFileStateText(bad.state)).c_str(),
                      std::string(DataFileLeftOutText(bad.name)).c_str());
     const int status = dataReport.Empty() ? 0 : 2;
+    if (options.command == "review") {
+        const int reviewStatus = RunReview(std::cin, session.ProverForTools(), engine.bookData,
+                                           languages, ReviewOptions{}, options.match.logMoveTimes);
+        return reviewStatus != 0 ? reviewStatus : status;
+    }
     options.match.limits.noLimit = options.seconds == 0;
     options.match.limits.timePerMoveMs = static_cast<uint64_t>(options.seconds * 1000 + 0.5);
 
