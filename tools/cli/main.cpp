@@ -351,7 +351,7 @@ int main(int argc, char** argv) {
     if (options.command == "review") {
         const int reviewStatus = RunReview(std::cin, session.ProverForTools(), engine.bookData,
                                            languages, ReviewOptions{}, options.match.logMoveTimes);
-        return reviewStatus != 0 ? reviewStatus : status;
+        return Finish(reviewStatus != 0 ? reviewStatus : status);
     }
     options.match.limits.noLimit = options.seconds == 0;
     options.match.limits.timePerMoveMs = static_cast<uint64_t>(options.seconds * 1000 + 0.5);
