@@ -458,9 +458,14 @@ void Tmainform::miLoseClick(QAction* sender) {
     engine_.flags.abortSearch = false;
     liveFigures_ = true;
     computerThinking_ = true;
-    LookForWinOrLoss(engine_, *this, computationClock_, prover_, sender->data().toInt() != 0);
+    const bool winMode = sender->data().toInt() != 0;
+    const WinOrLossResult result =
+        LookForWinOrLoss(engine_, *this, computationClock_, prover_, winMode);
     computerThinking_ = false;
     liveFigures_ = false;
+    // A won position searched for a loss, or a lost one for a win, still gets an answer.
+    if (!result.cancelled && !result.found)
+        SetStatusText(Text("_ended") + ", " + Text(winMode ? "_nowin" : "_nolost"));
     AfterComputation();
 }
 
@@ -470,9 +475,18 @@ void Tmainform::btnAllWinsClick() {
     engine_.flags.abortSearch = false;
     liveFigures_ = true;
     computerThinking_ = true;
-    LookForWinOrLoss(engine_, *this, computationClock_, prover_, true);
+    // Every column is rated; the status line names all that win.
+    const Rating rating = RateColumns(engine_, *this, prover_, false);
     computerThinking_ = false;
     liveFigures_ = false;
+    if (!engine_.flags.abortSearch) {
+        std::string wins;
+        for (int c = 0; c < 7; ++c)
+            if (rating.verdicts[static_cast<size_t>(c)] == '+')
+                wins += (wins.empty() ? " " : ", ") + std::to_string(c + 1);
+        SetStatusText(wins.empty() ? Text("_ended") + ", " + Text("_nowin")
+                                   : WindowText("WinningColumns").toStdString() + wins);
+    }
     AfterComputation();
 }
 

@@ -392,6 +392,21 @@ TEST_F(GameFlowTest, ComputerAgainstComputerPlaysGameAfterGame) {
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 
+// A win search of a lost position and a loss search of a won one say that they found
+// nothing; the search for all winning moves names every winning column.
+TEST_F(GameFlowTest, WinAndLossSearchesAlwaysAnswer) {
+    PlayTwoPersons("31415");  // red to move is lost: yellow threatens 2 and 6
+    ASSERT_TRUE(Trigger("miWin"));
+    EXPECT_EQ(Status(), "beendet, kein Gewinn gefunden");
+    ASSERT_TRUE(Trigger("miNew"));
+    PlayTwoPersons("314151");  // yellow to move wins with 1, 2 or 6
+    ASSERT_TRUE(Trigger("miLose"));
+    EXPECT_EQ(Status(), "beendet, kein Verlust gefunden");
+    ClickButton("btnAllWins");
+    EXPECT_EQ(Status(), QString::fromUtf8("Gewinnzüge: 1, 2, 6"));
+    EXPECT_TRUE(AgreesWithReplay(*form));
+}
+
 TEST_F(GameFlowTest, AnalysisCommandsShowVerdictsAndResults) {
     // Yellow to move wins at once in column 1; red's three on the bottom row win at
     // column 5 after any other move but the block.
@@ -413,7 +428,7 @@ TEST_F(GameFlowTest, AnalysisCommandsShowVerdictsAndResults) {
     EXPECT_TRUE(AgreesWithReplay(*form));
 
     ClickButton("btnAllWins");
-    EXPECT_EQ(Status(), "Gewinn mit Zug 1");
+    EXPECT_EQ(Status(), QString::fromUtf8("Gewinnzüge: 1, 5"));
 
     // Red to move against two open ends of yellow's three: lost.
     ASSERT_TRUE(Trigger("miNew"));
