@@ -1,5 +1,6 @@
 #include "app/boardview.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -438,6 +439,36 @@ void BoardView::SetLastDisc(int c, int r) {
     if (c >= 0) RefreshCell(c, r);
 }
 
+void BoardView::SetAccessibleTexts(const AccessibleTexts& texts) {
+    accessibleTexts_ = texts;
+    for (int c = 0; c < kColumns; ++c) {
+        NameColumnButton(c);
+        for (int r = 0; r < kRows; ++r) NameCell(c, r);
+    }
+}
+
+void BoardView::NameCell(int c, int r) {
+    const Disc disc = discs_[Index(c, r)];
+    const QString& content = disc == Disc::Yellow ? accessibleTexts_.yellow
+                             : disc == Disc::Red  ? accessibleTexts_.red
+                                                  : accessibleTexts_.empty;
+    const QString name = accessibleTexts_.cell.arg(c + 1).arg(kRows - r).arg(content);
+    BoardCell* cell = cells_[Index(c, r)];
+    if (cell->accessibleName() == name) return;
+    cell->setAccessibleName(name);
+    // A screen reader hears the change (a disc played or taken back).
+    QAccessibleEvent changed(cell, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void BoardView::NameColumnButton(int c) {
+    QPushButton* button = columnButtons_[static_cast<size_t>(c)];
+    QString name = accessibleTexts_.column.arg(c + 1);
+    const QString mark = ColumnMarkText(c);
+    if (!mark.isEmpty()) name += " " + mark;
+    button->setAccessibleName(name);
+}
+
 void BoardView::RefreshCell(int c, int r) {
     const CellMark mark = marks_[Index(c, r)];
     const Disc disc = mark == CellMark::Hidden ? Disc::None : discs_[Index(c, r)];
@@ -454,6 +485,7 @@ void BoardView::RefreshCell(int c, int r) {
         look.symbol = highContrast_ ? disc : Disc::None;
     }
     cell->SetLook(look);
+    NameCell(c, r);
 }
 
 void BoardView::MakeSymbolPictures() {
@@ -505,9 +537,11 @@ void BoardView::SetColumnMark(int c, ColumnMark kind, const QString& text) {
         badge->clear();
         badge->hide();
         columnButtons_[i]->setStyleSheet(QString());
+        NameColumnButton(c);
         return;
     }
     badge->setText(text);
+    NameColumnButton(c);
     // The mark grows with the board.
     QFont font = badge->font();
     font.setPixelSize(std::max(10, std::min(cellSize_ / 5, buttonHeight_ - 9)));

@@ -108,6 +108,17 @@ class BoardView : public QWidget {
     void SetHighContrast(bool on);
     bool HighContrast() const { return highContrast_; }
 
+    // The texts a screen reader says for the board, in the program's language: cell
+    // "Spalte %1, Reihe %2: %3" (column 1..7, row 1..6 from the bottom, the cell's
+    // content), the contents, and the column button "Spalte %1" (its mark follows). The
+    // names follow every disc that comes or goes; a disc played is announced.
+    struct AccessibleTexts {
+        QString cell = "%1, %2: %3";
+        QString empty, yellow, red;
+        QString column = "%1";
+    };
+    void SetAccessibleTexts(const AccessibleTexts& texts);
+
     // For the tests: the widgets as drawn. A cell's Picture() is the shared picture of
     // its disc; the marks, the symbols and a fall are drawn over it.
     PictureLabel* Cell(int c, int r) const;
@@ -157,6 +168,10 @@ class BoardView : public QWidget {
     std::array<Disc, kColumns * kRows> discs_{};
     std::array<CellMark, kColumns * kRows> marks_{};
     std::array<QPushButton*, kColumns> columnButtons_{};
+    AccessibleTexts accessibleTexts_;
+    // Sets the accessible name of cell (c, r) and of column button c from the texts.
+    void NameCell(int c, int r);
+    void NameColumnButton(int c);
     std::array<int, 2> lastDisc_{-1, -1};
     // Both off until the window sets them from its settings.
     bool fallingDiscs_ = false;

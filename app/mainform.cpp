@@ -225,7 +225,9 @@ constexpr const char* kWindowTextKeys[] = {
     // Licence and credits; damaged data files; files that cannot be opened or saved.
     "AboutLicence", "AboutCredits", "DataFilesBad", "DataMissing", "DataDamaged", "DataLeftOutBook",
     "DataLeftOutDatabase", "DataLeftOutProof", "DataLeftOutLanguage", "DataLeftOutPicture",
-    "FileNotRegular", "SettingsReadOnly"};
+    "FileNotRegular", "SettingsReadOnly",
+    // What a screen reader says for the board's cells and column buttons.
+    "CellName", "CellEmpty", "CellYellow", "CellRed", "ColumnButtonName"};
 
 // The menu item whose shortcut an editing key of the key field is, nullptr for others.
 const char* EditingKeyItem(const QKeyEvent& key) {
@@ -771,6 +773,10 @@ void Tmainform::LoadLanguage(const std::string& name) {
         windowTexts_[key] = QString::fromStdString(value);
     }
     ApplyPlayAidTexts(file, name);
+    // What a screen reader says for the board.
+    boardView_->SetAccessibleTexts({WindowText("CellName"), WindowText("CellEmpty"),
+                                    WindowText("CellYellow"), WindowText("CellRed"),
+                                    WindowText("ColumnButtonName")});
     if (aboutBox_ != nullptr) {
         aboutBox_->SetTexts({WindowText("AboutTitle"), WindowText("AboutNotice"),
                              WindowText("AboutManual"), WindowText("AboutManualLink"),

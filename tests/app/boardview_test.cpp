@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstring>
+#include <map>
 
 #include "app/widgets.h"
 #include "engine/state.h"
@@ -221,6 +223,45 @@ TEST_F(BoardViewTest, TheKeyboardMarkerMovesAndDrops) {
         }
         EXPECT_TRUE(buttons.isEmpty()) << step.key;
     }
+}
+
+}  // namespace
+}  // namespace trevalk::testing
+
+namespace trevalk::testing {
+namespace {
+
+// Every accessible element under widget, depth first.
+void CollectNames(QAccessibleInterface* node, std::map<QString, QAccessible::Role>& names) {
+    if (node == nullptr) return;
+    const QString name = node->text(QAccessible::Name);
+    if (!name.isEmpty()) names[name] = node->role();
+    for (int i = 0; i < node->childCount(); ++i) CollectNames(node->child(i), names);
+}
+
+// A screen reader finds every cell and column button by name in the accessibility tree,
+// and the names follow the discs.
+TEST_F(BoardViewTest, TheAccessibilityTreeNamesEveryCellAndButton) {
+    view.SetAccessibleTexts({"Spalte %1, Reihe %2: %3", "leer", "gelb", "rot", "Spalte %1"});
+    view.SetDisc(3, 5, BoardView::Disc::Yellow);
+    view.SetDisc(3, 4, BoardView::Disc::Red);
+    view.SetColumnMark(2, BoardView::ColumnMark::Rating, "+");
+    std::map<QString, QAccessible::Role> names;
+    CollectNames(QAccessible::queryAccessibleInterface(&view), names);
+    int cells = 0;
+    for (int c = 1; c <= 7; ++c)
+        for (int r = 1; r <= 6; ++r)
+            for (const char* content : {"leer", "gelb", "rot"})
+                cells += static_cast<int>(
+                    names.count(QString("Spalte %1, Reihe %2: %3").arg(c).arg(r).arg(content)));
+    EXPECT_EQ(cells, 42);
+    EXPECT_EQ(names.count("Spalte 4, Reihe 1: gelb"), 1u);
+    EXPECT_EQ(names.count("Spalte 4, Reihe 2: rot"), 1u);
+    EXPECT_EQ(names.count("Spalte 3 +"), 1u);
+    for (const char* button : {"Spalte 1", "Spalte 2", "Spalte 4", "Spalte 7"})
+        EXPECT_EQ(names[button], QAccessible::Button) << button;
+    view.SetDisc(3, 4, BoardView::Disc::None);  // taken back
+    EXPECT_EQ(view.Cell(3, 4)->accessibleName(), "Spalte 4, Reihe 2: leer");
 }
 
 }  // namespace

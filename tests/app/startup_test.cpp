@@ -177,6 +177,14 @@ TEST_F(StartUpTest, AFifoIsNeitherAPositionNorASettingsFile) {
     EXPECT_FALSE(form->findChild<QCheckBox*>("chkNoTime")->isChecked());  // the defaults
 }
 
+// The window names its cells in its language, and the names follow the game.
+TEST_F(StartUpTest, CellsAreNamedInTheWindowsLanguage) {
+    PlayTwoPersons("4");
+    EXPECT_EQ(form->Board()->Cell(3, 5)->accessibleName(), "Spalte 4, Reihe 1: gelb");
+    EXPECT_EQ(form->Board()->Cell(3, 4)->accessibleName(), "Spalte 4, Reihe 2: leer");
+    EXPECT_EQ(form->Board()->ColumnButton(0)->accessibleName(), "Spalte 1");
+}
+
 // A folder full of good files says nothing at start.
 TEST_F(StartUpTest, TheShippedFilesPassTheirCheckWithoutAWord) {
     seam.messages.clear();
