@@ -292,12 +292,14 @@ Tmainform::Tmainform(const Options& options) : options_(options) {
     setObjectName("mainform");
     setFont(WindowFont());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle("Trevalk ");
     BuildControls();
     BuildMenus();
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // The window can grow (the board grows with it) but not shrink below its first size.
+    setMinimumSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    resize(minimumSize());
     timePerMoveMs = timePanel_->TimePerMoveMs();
     FormCreate();
     // The information window comes right after the main window and lives as long.
@@ -324,7 +326,8 @@ Tmainform::~Tmainform() {
 void Tmainform::BuildControls() {
     client_ = new QWidget(this);
     client_->setObjectName("clientArea");
-    client_->setFixedSize(kClientWidth, kClientHeight);
+    client_->setMinimumSize(kClientWidth, kClientHeight);
+    client_->installEventFilter(this);
     setCentralWidget(client_);
 
     for (const ControlEntry& entry : kControls) {
@@ -968,7 +971,35 @@ void Tmainform::miInfoClick() {
     seam_->ExecDialog(aboutBox_);
 }
 
+void Tmainform::LayOutClient() {
+    // The controls keep their places at the first size; beyond it the board takes the
+    // extra room, the panels on its right move with the right edge, the status lines with
+    // the bottom, and the tool bar and the variation line stretch.
+    const int dw = std::max(0, client_->width() - kClientWidth);
+    const int dh = std::max(0, client_->height() - kClientHeight);
+    for (const ControlEntry& entry : kControls) {
+        if (entry.parent[0] != '\0') continue;
+        QWidget* widget = client_->findChild<QWidget*>(entry.name, Qt::FindDirectChildrenOnly);
+        if (widget == nullptr) continue;
+        const std::string_view name = entry.name;
+        if (name == "boardView") {
+            widget->setGeometry(entry.left, entry.top, entry.width + dw, entry.height + dh);
+        } else if (name == "Panel1") {
+            widget->setGeometry(entry.left, entry.top, entry.width + dw, entry.height);
+        } else if (name == "pnlStatusOwner") {
+            widget->setGeometry(entry.left, entry.top + dh, entry.width + dw, entry.height);
+            if (auto* variation = widget->findChild<QWidget*>("pnlHVar"))
+                variation->resize(250 + dw, variation->height());
+        } else if (name == "btnForceMove") {
+            widget->move(entry.left + dw, entry.top + dh);
+        } else if (entry.left >= 360) {
+            widget->move(entry.left + dw, entry.top);
+        }
+    }
+}
+
 bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) LayOutClient();
     if (watched == edtFocus_ &&
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         // The key field is a line edit, which would keep the editing keys for itself: in

@@ -231,6 +231,8 @@ class Tmainform : public QMainWindow, public SearchUi {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Places the controls for the client area's size (the board grows with the window).
+    void LayOutClient();
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
     bool eventFilter(QObject* watched, QEvent* event) override;
