@@ -328,7 +328,10 @@ std::string IniFile::Text() const {
     // line says (a "?" in its place would change the value).
     std::string bytes = byteOrderMark_;
     const std::optional<std::string> ansi = ansi_ ? EncodeAnsi(text) : std::nullopt;
-    bytes.append(ansi ? *ansi : text);
+    // Code-page bytes that happen to form valid UTF-8 ("\xDD\x81") would be read back as
+    // UTF-8, as other text: such a file is written as UTF-8, which reads back the same.
+    const bool readsBackAsAnsi = ansi && (*ansi == text || DecodeAnsiOrUtf8(*ansi) != *ansi);
+    bytes.append(readsBackAsAnsi ? *ansi : text);
     return bytes;
 }
 

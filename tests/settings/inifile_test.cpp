@@ -84,6 +84,18 @@ TEST(IniFileTest, AWindows1252FileStaysSoUnlessAValueNeedsMore) {
     EXPECT_EQ(back.ReadString("a", "n", ""), "\xCF\x89");
 }
 
+// A file read as Windows-1252 whose other bytes went away in a save could be read back
+// as UTF-8 ("\xDD\x81" is both): then it is written as UTF-8, so every value reads back.
+TEST(IniFileTest, AFileThatWouldReadBackAsUtf8IsWrittenAsUtf8) {
+    IniFile ini;
+    ini.LoadText("[a]\nk=x\xDD\x81\nn=\xC8\xF5\n");
+    const std::string value = ini.ReadString("a", "k", "");
+    ini.WriteString("a", "n", "1");
+    IniFile back;
+    back.LoadText(ini.Text());
+    EXPECT_EQ(back.ReadString("a", "k", ""), value);
+}
+
 TEST(IniFileTest, WritesChangeOneLineAndKeepTheRest) {
     IniFile ini;
     ini.LoadText("; mine\n[Zeit]\nSTUNDEN = 05\nfoo bar\n\n[Allgemein]\nMemTest=0\nOwn=x\n");
@@ -187,7 +199,7 @@ TEST(IniFileTest, WritesAreReadBackAndKeepEveryOtherLine) {
                 << name.first << "/" << name.second << " in \"" << bytes << "\"";
 
         // Leaving out the lines of written keys, the old lines are the new ones in the
-        // same order, byte for byte, but for the headers of sections the writes added and
+        // same order, character for character, but for the headers of sections the writes added and
         // an end the last line may have got.
         const auto keyLine = [&](const std::string& line) {
             std::string text = line.substr(0, line.find_first_of("\r\n"));
@@ -201,10 +213,17 @@ TEST(IniFileTest, WritesAreReadBackAndKeepEveryOtherLine) {
                 if (entry.first.second == Lower(key)) return true;
             return false;
         };
+        // Lines are compared as text: a file read as Windows-1252 whose code-page bytes
+        // would read back as UTF-8 is written as UTF-8, saying the same.
+        const auto asText = [](const std::string& file) {
+            const bool mark = file.rfind("\xEF\xBB\xBF", 0) == 0;
+            return std::string(mark ? "\xEF\xBB\xBF" : "") +
+                   DecodeAnsiOrUtf8(std::string_view(file).substr(mark ? 3 : 0));
+        };
         std::vector<std::string> oldLines, newLines;
-        for (const std::string& line : SplitKeepingEnds(bytes))
+        for (const std::string& line : SplitKeepingEnds(asText(bytes)))
             if (!keyLine(line)) oldLines.push_back(line);
-        for (const std::string& line : SplitKeepingEnds(after))
+        for (const std::string& line : SplitKeepingEnds(asText(after)))
             if (!keyLine(line)) newLines.push_back(line);
         size_t next = 0;
         for (size_t i = 0; i < oldLines.size(); ++i) {
