@@ -15,7 +15,7 @@
 
 #include "app/discdrawing.h"
 #include "app/widgets.h"
-#include "engine/state.h"
+#include "control/game.h"
 
 namespace trevalk {
 namespace {

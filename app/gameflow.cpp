@@ -11,9 +11,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <chrono>
-#include <cstring>
-#include <thread>
 
 #include "app/boardview.h"
 #include "app/mainform.h"
@@ -25,27 +22,19 @@
 #include "control/game.h"
 #include "control/rounds.h"
 #include "control/stopwatch.h"
-#include "engine/board.h"
-#include "engine/hashtable.h"
 #include "settings/langfile.h"
 
 namespace trevalk {
 // --- Board input ---------------------------------------------------------------------
 
 void Tmainform::BoardOnClick(int32_t c) {
-    if (computerThinking_) return;
+    if (session_->Busy()) return;
     FocusKeyInput();
-    if (WinBlinkRunning() || ComputerVsComputer() || game_.gameOver) return;
-    const int32_t r = LandingRow(engine_.pos, c);
-    if (r < 0) return;
-    PlayMove(c, r);
-    // Paint the new disc before the computer thinks.
-    const uint64_t changes = gameChanges_;
-    ProcessMessages();
-    // Another move, a take-back or a new game handled meanwhile has already seen to
-    // the computer's reply; the position this reply was meant for is gone.
-    if (changes != gameChanges_) return;
-    if (!suppressReply_ && !TwoPersonsMode() && engine_.pos.moveCount < 42 && !WinBlinkRunning())
+    if (WinBlinkRunning() || ComputerVsComputer() || Game().gameOver) return;
+    if (LandingRow(GamePosition(), c) < 0) return;
+    PlayMove(c);
+    // The disc is drawn at once; the computer's reply runs on the worker.
+    if (!suppressReply_ && !TwoPersonsMode() && GamePosition().moveCount < 42 && !WinBlinkRunning())
         RunComputerMove();
 }
 
@@ -53,8 +42,8 @@ void Tmainform::btnNumbersClick(int32_t c) {
     FocusKeyInput();
     // During a computation the board holds the search's moves; the click is refused
     // below in BoardOnClick in any case.
-    if (computerThinking_) return;
-    if (LandingRow(engine_.pos, c) >= 0) BoardOnClick(c);
+    if (session_->Busy()) return;
+    if (LandingRow(GamePosition(), c) >= 0) BoardOnClick(c);
 }
 
 void Tmainform::edtFocusKeyPress(QChar key) {
@@ -84,11 +73,15 @@ void Tmainform::edtFocusKeyPress(QChar key) {
 
 // --- Playing and judging a move ------------------------------------------------------
 
-void Tmainform::PlayMove(int32_t column, int32_t row) {
+void Tmainform::PlayMove(int32_t column) {
     FocusKeyInput();
-    const bool yellowMoves = engine_.pos.yellowToMove;
-    const MoveOutcome outcome =
-        game_.gameOver ? MoveOutcome::Refused : RecordMove(engine_, game_, column, row);
+    const bool yellowMoves = GamePosition().yellowToMove;
+    int32_t row = -1;
+    const MoveOutcome outcome = session_->PlayColumn(column, &row);
+    ShowMove(column, row, outcome, yellowMoves);
+}
+
+void Tmainform::ShowMove(int32_t column, int32_t row, MoveOutcome outcome, bool yellowMoves) {
     if (outcome == MoveOutcome::Refused) return;
     ++gameChanges_;
     boardView_->DropDisc(column, row, yellowMoves ? BoardView::Disc::Yellow : BoardView::Disc::Red);
@@ -109,45 +102,41 @@ void Tmainform::PlayMove(int32_t column, int32_t row) {
 }
 
 void Tmainform::ShowSideToMove() {
-    boardView_->ShowSideToMove(engine_.pos.yellowToMove);
+    boardView_->ShowSideToMove(GamePosition().yellowToMove);
 }
 
 void Tmainform::LogGame(char mark) {
-    mmoLog_->appendPlainText(QString::fromStdString(GameLogLine(game_, mark)));
+    mmoLog_->appendPlainText(QString::fromStdString(GameLogLine(Game(), mark)));
 }
 
 void Tmainform::ClearBoardView() {
-    for (int32_t c = 1; c <= 7; ++c) {
-        for (int32_t r = 1; r <= 6; ++r) engine_.pos.board[c][r] = kEmpty;
-        engine_.pos.freeRow[c] = 6;
-    }
-    engine_.pos.pieces[0] = engine_.pos.pieces[1] = 0;
     boardView_->Clear();
 }
 
 void Tmainform::ShowBoard() {
-    boardView_->ShowPosition(engine_.pos);
+    boardView_->ShowPosition(GamePosition());
     ShowGameMarks();
 }
 
 void Tmainform::ShowGameMarks() {
-    const int32_t moves = engine_.pos.moveCount;
+    const int32_t moves = GamePosition().moveCount;
+    const GameRecord& game = Game();
     if (moves > 0) {
-        boardView_->SetLastDisc(static_cast<int>(game_.moveList[moves - 1][0]) - 1,
-                                static_cast<int>(game_.moveList[moves - 1][1]) - 1);
+        boardView_->SetLastDisc(static_cast<int>(game.moveList[moves - 1][0]) - 1,
+                                static_cast<int>(game.moveList[moves - 1][1]) - 1);
     } else {
         boardView_->SetLastDisc(-1, -1);
     }
     // The blink draws the line itself until it ends.
     if (WinBlinkRunning()) return;
     boardView_->ClearCellMarks();
-    if (game_.gameOver)
-        for (const auto& square : game_.winLine)
+    if (game.gameOver)
+        for (const auto& square : game.winLine)
             boardView_->SetCellMark(square[0] - 1, square[1] - 1, BoardView::CellMark::WinLine);
 }
 
 void Tmainform::ClearMoveList() {
-    std::memset(game_.moveList, 0, sizeof game_.moveList);
+    // The session's new game empties the record.
 }
 
 void Tmainform::FocusKeyInput() {
@@ -162,7 +151,7 @@ void Tmainform::timeWinTimer() {
     miBack->setEnabled(false);
     btnBack->setEnabled(false);
     const auto mark = blinkVisible_ ? BoardView::CellMark::None : BoardView::CellMark::Hidden;
-    for (const auto& square : game_.winLine)
+    for (const auto& square : Game().winLine)
         boardView_->SetCellMark(square[0] - 1, square[1] - 1, mark);
     if (blinkVisible_) {
         blinkVisible_ = false;
@@ -171,7 +160,7 @@ void Tmainform::timeWinTimer() {
             timeWin_->stop();
             ShowGameMarks();  // the line of four stays marked
             // A computation that started meanwhile keeps the take-back disabled.
-            if (!computerThinking_) {
+            if (!session_->Busy()) {
                 miBack->setEnabled(true);
                 btnBack->setEnabled(true);
             }
@@ -186,30 +175,28 @@ void Tmainform::StopWinBlink() {
     timeWin_->stop();
     blinkCount_ = 0;
     blinkVisible_ = false;
-    for (const auto& square : game_.winLine)
+    for (const auto& square : Game().winLine)
         boardView_->SetCellMark(square[0] - 1, square[1] - 1, BoardView::CellMark::None);
-    if (!computerThinking_) Item("miBack")->setEnabled(true);
+    if (!session_->Busy()) Item("miBack")->setEnabled(true);
 }
 
 // --- Take-back and new game ----------------------------------------------------------
 
 void Tmainform::miBackClick() {
     FocusKeyInput();
-    // The board holds the search's moves while a computation runs.
-    if (computerThinking_) return;
+    // No take-back while a computation runs.
+    if (session_->Busy()) return;
     // During the win blink the line is still being shown; afterwards the winning move
     // can be taken back like any other.
-    if (WinBlinkRunning() || engine_.pos.moveCount == 0) return;
+    if (WinBlinkRunning() || GamePosition().moveCount == 0) return;
     // Against the computer a whole round goes back (its reply and the person's move), so
     // that the person keeps their colour; with two persons one move.
-    const int count = MovesToTakeBack(CurrentPlayers(), engine_.pos.moveCount);
+    const int count = MovesToTakeBack(CurrentPlayers(), GamePosition().moveCount);
     if (count == 0) return;
     for (int i = 0; i < count; ++i) {
-        const uint32_t column = game_.moveList[engine_.pos.moveCount - 1][0];
-        const uint32_t row = game_.moveList[engine_.pos.moveCount - 1][1];
-        if (!TakeBackMove(engine_, game_)) break;
-        boardView_->SetDisc(static_cast<int>(column) - 1, static_cast<int>(row) - 1,
-                            BoardView::Disc::None);
+        int32_t column = 0, row = 0;
+        if (!session_->TakeBack(&column, &row)) break;
+        boardView_->SetDisc(column, row, BoardView::Disc::None);
     }
     ++gameChanges_;
     ShowGameMarks();
@@ -236,33 +223,26 @@ Players Tmainform::CurrentPlayers() const {
 }
 
 void Tmainform::btnNewClick() {
-    engine_.flags.abortSearch = true;
-    if (computerThinking_) {
-        // The unwinding search still takes its moves back on the board and the keys;
-        // the new game follows once the computation has returned.
-        newGamePending_ = true;
-        return;
-    }
-    ProcessMessages();
-    if (computerThinking_) {
+    if (session_->Busy()) {
+        // The computation stops; the new game follows once its result has come back.
+        session_->Stop();
         newGamePending_ = true;
         return;
     }
     newGamePending_ = false;
-    StopWinBlink();                 // while the line of four is still recorded
-    NewGameRecord(engine_, game_);  // empty board and move list, start keys, yellow to move
-    engine_.flags.abortSearch = true;
+    StopWinBlink();  // while the line of four is still recorded
+    // Empty board and move list, start keys, yellow to move; the table empties after the
+    // first game.
+    session_->NewGame(false);
     ClearSearchFigures();
     SetVariationText("");
     FocusKeyInput();
-    InitSearchTables(engine_);
     EnableGameControls(true);
     boardView_->SetCursorShape(Qt::CrossCursor);
-    ClearMoveList();
     ShowSideToMove();
     ClearBoardView();
     ++gameChanges_;
-    if (!firstNewGame_) ClearHashTable(engine_, true);
+    if (!firstNewGame_) session_->ClearTable(true);
     firstNewGame_ = false;
     SetStatusText(Text("_newgame"));
     if (Item("miReSp")->isChecked() && !suppressReply_) RunComputerMove();
@@ -271,9 +251,9 @@ void Tmainform::btnNewClick() {
 void Tmainform::mi3newClick() {
     suppressReply_ = true;
     btnNewClick();
-    for (uint32_t n = TickCount() % 32; n > 0; --n) engine_.random.Next();
+    for (uint32_t n = TickCount() % 32; n > 0; --n) session_->NextRandom();
     // Columns 1 to 6 only: the seventh never receives a random opening disc.
-    for (int i = 0; i < 3; ++i) btnNumbersClick(static_cast<int32_t>(engine_.random.Next() % 6));
+    for (int i = 0; i < 3; ++i) btnNumbersClick(static_cast<int32_t>(session_->NextRandom() % 6));
     suppressReply_ = false;
     if (Item("miReSp")->isChecked()) RunComputerMove();
 }
@@ -285,38 +265,11 @@ void Tmainform::miGegnerClick(QAction* item) {
     computationClock_.Start();
     item->setChecked(true);
     currentModeItem_ = item;
-    QAction* miReRe = Item("miReRe");
     if (Item("miReSp")->isChecked()) RunComputerMove();
-    // The computer plays both sides, game after game_. A mode chosen inside the loop's
-    // event handling runs nested and ends the loop when it returns.
-    bool seriesStopped = false;
-    if (miReRe->isChecked() && !reReLoopRunning_) {
+    // The computer plays both sides, game after game: each move's result starts the next.
+    if (ComputerVsComputer() && !reReLoopRunning_) {
         reReLoopRunning_ = true;
-        while (miReRe->isChecked() && CanCompute()) {
-            ProcessMessages();
-            if (!miReRe->isChecked() || !CanCompute()) break;
-            ClearHashTable(engine_, true);
-            RunComputerMove();
-            if (engine_.flags.abortSearch) {
-                seriesStopped = !closing_;
-                break;
-            }
-            if (WinBlinkRunning() || game_.gameOver || engine_.pos.moveCount >= 42) {
-                while (computationClock_.ElapsedMs() < 500 && !closing_) {
-                    ProcessMessages();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-                btnNewClick();
-            }
-            ProcessMessages();
-        }
-        reReLoopRunning_ = false;
-        // A series stopped by the cancel button leaves the board to the persons: their
-        // clicks play, and nothing starts the computer again until a mode is chosen.
-        if (seriesStopped && miReRe->isChecked()) {
-            Item("miSpSp")->setChecked(true);
-            currentModeItem_ = Item("miSpSp");
-        }
+        ContinueSeries();
     }
     auto* btnSpSp = client_->findChild<QToolButton*>("btnSpSp");
     if (Item("miSpSp")->isChecked()) {
@@ -326,20 +279,42 @@ void Tmainform::miGegnerClick(QAction* item) {
         SetStatusText("");
         btnSpSp->setEnabled(true);
     }
-    // A series stopped by the cancel button (not by choosing another mode) says so.
-    if (seriesStopped) SetStatusText(WindowText("SeriesStopped").toStdString());
+}
+
+void Tmainform::ContinueSeries() {
+    if (!reReLoopRunning_) return;
+    if (!ComputerVsComputer() || !CanCompute()) {
+        reReLoopRunning_ = false;
+        return;
+    }
+    if (session_->Busy()) return;  // the running move's result comes back here
+    if (WinBlinkRunning() || Game().gameOver || GamePosition().moveCount >= 42) {
+        // A short pause on the finished game, then the next one.
+        const int wait = std::max(0, 500 - static_cast<int>(computationClock_.ElapsedMs()));
+        QTimer::singleShot(wait, this, [this] {
+            if (!reReLoopRunning_ || closing_) return;
+            if (!ComputerVsComputer() || !CanCompute()) {
+                reReLoopRunning_ = false;
+                return;
+            }
+            btnNewClick();
+            ContinueSeries();
+        });
+        return;
+    }
+    session_->ClearTable(true);
+    RunComputerMove();
 }
 
 void Tmainform::btnSpSpClick() {
-    if (computerThinking_) engine_.flags.abortSearch = true;
+    if (session_->Busy()) session_->Stop();
     miGegnerClick(Item("miSpSp"));
 }
 
 void Tmainform::miZiehenClick() {
     FocusKeyInput();
-    if (computerThinking_) {
-        engine_.flags.abortSearch = true;
-        engine_.flags.moveNowRequested = true;
+    if (session_->Busy()) {
+        session_->MoveNow();
         return;
     }
     if (Item("miReSp")->isChecked()) {
@@ -358,8 +333,9 @@ void Tmainform::btnForceMoveClick() {
 // A cancel also withdraws a move-now request (the user's or the clock's): nothing is
 // played.
 void Tmainform::btnCancelClick() {
-    engine_.flags.abortSearch = true;
-    engine_.flags.moveNowRequested = false;
+    // A cancel that comes as the move is found still ends the computer's series.
+    if (session_->Busy()) cancelClicked_ = true;
+    session_->Stop();
 }
 
 bool Tmainform::TwoPersonsMode() const {
@@ -375,7 +351,6 @@ MoveLimits Tmainform::Limits() {
     MoveLimits limits{timePerMoveMs, timePanel_->NoTimeLimit(), ComputerVsComputer(),
                       TwoPersonsMode()};
     limits.level = level_;
-    limits.levelRandom = &levelRandom_;
     return limits;
 }
 
@@ -410,42 +385,54 @@ void Tmainform::SetBoardCursor(BoardCursor cursor) {
 // --- Computations --------------------------------------------------------------------
 
 bool Tmainform::CanCompute() const {
-    return !closing_ && engine_.tt.hashTable != nullptr;
+    return !closing_ && session_->HasTable();
 }
 
 void Tmainform::RunComputerMove() {
-    if (!CanCompute()) return;
-    const QAction* mode = currentModeItem_;
-    ComputerMoveResult result;
+    if (!CanCompute() || session_->Busy()) return;
     // The computer moves only while the game goes on and one side is its own.
-    if (!TwoPersonsMode() && !WinBlinkRunning() && !game_.gameOver) {
-        liveFigures_ = true;
-        computerThinking_ = true;
-        result = ComputerMove(engine_, *this, Limits(), computationClock_, &prover_);
-        computerThinking_ = false;
-        liveFigures_ = false;
-        if (result.played) PlayMove(result.column - 1, LandingRow(engine_.pos, result.column - 1));
+    if (TwoPersonsMode() || WinBlinkRunning() || Game().gameOver) {
+        AfterComputation();
+        return;
     }
+    computationClock_.Start();
+    cancelClicked_ = false;
+    const QAction* mode = currentModeItem_;
+    if (session_->ComputerMove(Limits(), [this, mode](const ComputerMoveResult& result) {
+            ComputerMoveDone(result, mode);
+        }))
+        EnableGameControls(false);
+}
+
+void Tmainform::ComputerMoveDone(const ComputerMoveResult& result, const QAction* mode) {
+    if (result.played) PlayMove(result.column - 1);
     // A search that was stopped without a move says so; a move not even begun (a
     // finished game) and one stopped by choosing another mode leave the status line.
-    if (!result.played && result.nodes > 0 && engine_.flags.abortSearch && !closing_ &&
-        mode == currentModeItem_)
+    const bool cancelled = !result.played && result.nodes > 0;
+    if (cancelled && !closing_ && mode == currentModeItem_)
         SetStatusText(WindowText("MoveCancelled").toStdString());
     // The two-persons mode chosen during the search keeps saying so.
     if (!result.played && TwoPersonsMode() && mode != currentModeItem_)
         SetStatusText(Text("_twoplayers"));
+    // A series stopped by the cancel button (not by choosing another mode) says so.
+    if (reReLoopRunning_ && (!result.played || cancelClicked_)) {
+        reReLoopRunning_ = false;
+        // A series stopped by the cancel button leaves the board to the persons: their
+        // clicks play, and nothing starts the computer again until a mode is chosen.
+        if (!closing_ && ComputerVsComputer()) {
+            Item("miSpSp")->setChecked(true);
+            currentModeItem_ = Item("miSpSp");
+            SetStatusText(WindowText("SeriesStopped").toStdString());
+        }
+    }
     AfterComputation();
+    ContinueSeries();
 }
 
 void Tmainform::AfterComputation() {
-    // The book chosen in the menu during the computation holds from now on, and the table
-    // filled under the other choice goes (see miBookClick).
-    engine_.settings.bookEnabled = Item("miBook")->isChecked();
-    if (clearTableAfterComputation_ && !computerThinking_) {
-        clearTableAfterComputation_ = false;
-        ClearHashTable(engine_, true);
-    }
-    if (newGamePending_ && !computerThinking_ && !closing_) {
+    // The book or a table clear chosen during the computation took effect at its end (the
+    // session sees to that).
+    if (newGamePending_ && !session_->Busy() && !closing_) {
         newGamePending_ = false;
         btnNewClick();
     }
@@ -454,97 +441,84 @@ void Tmainform::AfterComputation() {
 
 void Tmainform::miLoseClick(QAction* sender) {
     FocusKeyInput();
-    if (computerThinking_ || !CanCompute()) return;
-    engine_.flags.abortSearch = false;
-    liveFigures_ = true;
-    computerThinking_ = true;
+    if (session_->Busy() || !CanCompute()) return;
     const bool winMode = sender->data().toInt() != 0;
-    const WinOrLossResult result =
-        LookForWinOrLoss(engine_, *this, computationClock_, prover_, winMode);
-    computerThinking_ = false;
-    liveFigures_ = false;
-    // A won position searched for a loss, or a lost one for a win, still gets an answer.
-    if (!result.cancelled && !result.found)
-        SetStatusText(Text("_ended") + ", " + Text(winMode ? "_nowin" : "_nolost"));
-    AfterComputation();
+    if (session_->LookForWinOrLoss(winMode, [this, winMode](const WinOrLossResult& result) {
+            // A won position searched for a loss, or a lost one for a win, still gets an
+            // answer.
+            if (!result.cancelled && !result.found)
+                SetStatusText(Text("_ended") + ", " + Text(winMode ? "_nowin" : "_nolost"));
+            AfterComputation();
+        }))
+        EnableGameControls(false);
 }
 
 void Tmainform::btnAllWinsClick() {
     FocusKeyInput();
-    if (computerThinking_ || !CanCompute()) return;
-    engine_.flags.abortSearch = false;
-    liveFigures_ = true;
-    computerThinking_ = true;
+    if (session_->Busy() || !CanCompute()) return;
     // Every column is rated; the status line names all that win.
-    const Rating rating = RateColumns(engine_, *this, prover_, false);
-    computerThinking_ = false;
-    liveFigures_ = false;
-    if (!engine_.flags.abortSearch) {
-        std::string wins;
-        for (int c = 0; c < 7; ++c)
-            if (rating.verdicts[static_cast<size_t>(c)] == '+')
-                wins += (wins.empty() ? " " : ", ") + std::to_string(c + 1);
-        SetStatusText(wins.empty() ? Text("_ended") + ", " + Text("_nowin")
-                                   : WindowText("WinningColumns").toStdString() + wins);
-    }
-    AfterComputation();
+    if (session_->RateColumns(false, [this](const Rating& rating) {
+            // A cancelled rating leaves columns undecided and says so itself.
+            bool cancelled = false;
+            std::string wins;
+            for (int c = 0; c < 7; ++c) {
+                const char verdict = rating.verdicts[static_cast<size_t>(c)];
+                cancelled = cancelled || verdict == '?';
+                if (verdict == '+') wins += (wins.empty() ? " " : ", ") + std::to_string(c + 1);
+            }
+            if (!cancelled)
+                SetStatusText(wins.empty() ? Text("_ended") + ", " + Text("_nowin")
+                                           : WindowText("WinningColumns").toStdString() + wins);
+            AfterComputation();
+        }))
+        EnableGameControls(false);
 }
 
 void Tmainform::miTheoreticClick() {
-    if (computerThinking_ || !CanCompute()) return;
-    computerThinking_ = true;
-    RateColumns(engine_, *this, prover_, Item("miExact")->isChecked());
-    computerThinking_ = false;
-    AfterComputation();
+    if (session_->Busy() || !CanCompute()) return;
+    if (session_->RateColumns(Item("miExact")->isChecked(),
+                              [this](const Rating&) { AfterComputation(); }))
+        EnableGameControls(false);
 }
 
 // --- Transposition table and book ----------------------------------------------------
 
 void Tmainform::miHashClick(QAction* item) {
     // Resizing under a running search would leave it with slots of the old size.
-    if (computerThinking_) return;
+    if (session_->Busy()) return;
     SetUpHashTable(item->data().toInt(), true);
 }
 
 void Tmainform::SetUpHashTable(int32_t asked, bool reportMemoryTest) {
     FocusKeyInput();
     SetStatusText(Text("_inithash"));
-    ReleaseHashTable(engine_.tt);
-    int32_t exponent = asked;
-    TestMemory(exponent, engine_.settings.memTestEnabled);
-    const int32_t tested = exponent;
-    exponent = AllocateHashTable(engine_, exponent);
-    if (exponent != (reportMemoryTest ? asked : tested)) {
+    const TableSize size = session_->SetUpTable(asked);
+    const int32_t exponent = size.exponent;
+    if (exponent != (reportMemoryTest ? asked : size.tested)) {
         seam_->ShowMessage(this, QCoreApplication::applicationName(),
                            QString::fromStdString(Text("_Hashanpassung")), WindowSeam::Buttons::Ok);
     }
     QAction* item = HashItem(exponent);
-    ProcessMessages();
-    ClearHashTable(engine_, true);
+    session_->ClearTable(true);
     SetStatusText(Text("_hashinit"));
     item->setChecked(true);
-    static_assert(sizeof(HashEntry) == 8, "HashSizeCaption counts 8 bytes per entry");
     Item("miHashSize")
-        ->setText(QString::fromStdString(HashSizeCaption(Text("_hashsize"), engine_.tt.hashSize)));
+        ->setText(
+            QString::fromStdString(HashSizeCaption(Text("_hashsize"), session_->TableEntries())));
 }
 
 void Tmainform::miDelHashClick() {
-    if (computerThinking_) return;
-    ClearHashTable(engine_, true);
+    if (session_->Busy()) return;
+    session_->ClearTable(true);
 }
 
 void Tmainform::miBookClick() {
-    // The item has toggled its check mark when it was triggered.
-    engine_.settings.bookEnabled = Item("miBook")->isChecked();
-    // The table's values were found with the other choice: with the book and the
-    // eight-piece database a position is worth a won or lost band (about +-800), without
-    // them an estimate near 0. Kept, they would answer the next search with values of the
-    // wrong kind, and the value shown would not be the move's own.
-    if (computerThinking_)
-        clearTableAfterComputation_ = true;
-    else
-        ClearHashTable(engine_, true);
-    SetStatusText(Text(engine_.settings.bookEnabled ? "_booken" : "_bookdis"));
+    // The item has toggled its check mark when it was triggered. The session empties the
+    // table, now or at the end of a running computation: values found with the book and
+    // the eight-piece database (a won or lost band, about +-800) and without them (an
+    // estimate near 0) are not mixed, so the value shown is the move's own.
+    session_->SetBook(Item("miBook")->isChecked());
+    SetStatusText(Text(session_->Book() ? "_booken" : "_bookdis"));
 }
 
 }  // namespace trevalk

@@ -43,8 +43,6 @@
 #include "control/datafiles.h"
 #include "control/filelocations.h"
 #include "control/stopwatch.h"
-#include "engine/board.h"
-#include "engine/hashtable.h"
 #include "settings/inifile.h"
 #include "settings/langfile.h"
 #include "settings/messagetable.h"
@@ -273,21 +271,11 @@ Tmainform::Tmainform(const Options& options) : options_(options) {
     helpFile_ = options_.helpFile.isEmpty() ? text(located.helpFile) : options_.helpFile;
     languageHelpFile_ = helpFile_;
 
-    // The engine's hooks. The search calls the pump at every node; only every 64th call
-    // looks at the clock, and the window runs its event loop when enough time has passed.
-    engine_.hooks.context = this;
-    engine_.hooks.eventPump = [](void* window) {
-        auto* form = static_cast<Tmainform*>(window);
-        if (form->pumpCountdown_ != 0) {
-            --form->pumpCountdown_;
-            return;
-        }
-        form->pumpCountdown_ = 63;
-        form->PumpEvents();
-    };
-    engine_.hooks.showStatus = [](void* window, const char* key) {
-        static_cast<Tmainform*>(window)->SetStatusText(MessageText(key));
-    };
+    // The game session. Its worker's progress and results come back as queued calls into
+    // this window's event loop, so that every handler runs on the window's thread alone.
+    session_ = std::make_unique<Session>(*this, [this](std::function<void()> call) {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    });
 
     setObjectName("mainform");
     setFont(WindowFont());
@@ -311,6 +299,8 @@ Tmainform::~Tmainform() {
     // A time field that loses the focus while the widgets go reports its value; by then
     // this window is no longer there to take it.
     timePanel_->disconnect(this);
+    // The computation stops and the worker ends before anything it reports to is gone.
+    session_->Halt();
     // FormDestroy. A window that never read its settings has none of its own to save and
     // must not overwrite the file with its start values.
     if (!settingsLoaded_) return;
@@ -612,40 +602,32 @@ void Tmainform::FormCreate() {
     boardView_->ShowSideToMove(false);
     currentModeItem_ = Item("miSpRe");
     ConnectHandlers();
-    for (int c = 0; c <= 8; ++c) engine_.pos.board[c][0] = engine_.pos.board[c][7] = kBorder;
-    for (int r = 0; r <= 7; ++r) engine_.pos.board[0][r] = engine_.pos.board[8][r] = kBorder;
     setWindowTitle(windowTitle() + kVersion);
     // Each data file is checked against the manifest of the shipped files; a bad one is
     // left out and named once the window shows (FormShow).
-    LoadCheckedBook(engine_.bookData, folder_.toStdString(), dataReport_);
-    prover_.LoadProofDatabase(folder_.toStdString(), dataReport_);
+    session_->LoadCheckedData(folder_.toStdString(), dataReport_);
     btnNewClick();
-    ProcessMessages();
 }
 
 void Tmainform::FormShow() {
-    ProcessMessages();
     LoadSettings();
-    ProcessMessages();
     windowShown_ = true;
     ShowDataFileReport();
     FocusKeyInput();
     // The proofs' table and threads are set up once the window is on the screen, so that
     // the first computer move's time goes to the move. A computation started first sets
     // them up itself.
-    QTimer::singleShot(0, this, [this] {
-        if (!computerThinking_) prover_.Prepare();
-    });
+    QTimer::singleShot(0, this, [this] { session_->PrepareProofs(); });
 }
 
 void Tmainform::LoadSettings() {
     const StoredSettings stored = ReadSettings(settingsFile_.toStdString());
     timePanel_->SetTimeTexts(stored.hours, stored.minutes, stored.seconds);
     timePanel_->SetNoTimeLimit(stored.noTimeLimit);
-    engine_.settings.bookEnabled = stored.book;
+    session_->SetBook(stored.book);
     Item("miSaveOnExit")->setChecked(stored.saveOnExit);
-    engine_.settings.memTestEnabled = stored.memTest;
-    Item("miBook")->setChecked(engine_.settings.bookEnabled);
+    session_->SetMemoryTest(stored.memTest);
+    Item("miBook")->setChecked(session_->Book());
     Item("miExact")->setChecked(stored.exactScores);
     Item("miFallingDiscs")->setChecked(stored.fallingDiscs);
     Item("miHighContrast")->setChecked(stored.highContrast);
@@ -667,7 +649,7 @@ void Tmainform::LoadSettings() {
                                                   return std::getenv(name);
                                               }));
     }
-    engine_.settings.selectivity = stored.selectivity;
+    session_->SetSelectivity(stored.selectivity);
     BuildSelectivityMenu();
     // The texts first: setting up the table shows "_inithash" and "_hashinit" and writes
     // the hash-size caption from "_hashsize".
@@ -687,13 +669,13 @@ void Tmainform::SaveSettings() {
     stored.minutes = Time().Text(TimeEntry::Minute);
     stored.seconds = Time().Text(TimeEntry::Second);
     stored.noTimeLimit = timePanel_->NoTimeLimit();
-    stored.book = engine_.settings.bookEnabled;
+    stored.book = session_->Book();
     stored.saveOnExit = Item("miSaveOnExit")->isChecked();
     stored.exactScores = Item("miExact")->isChecked();
     stored.fallingDiscs = boardView_->FallingDiscs();
     stored.highContrast = boardView_->HighContrast();
-    stored.hashIndex = engine_.settings.hashIndex;
-    stored.selectivity = engine_.settings.selectivity;
+    stored.hashIndex = session_->TableExponent();
+    stored.selectivity = session_->Selectivity();
     stored.language = languageName;
     stored.level = level_;
     stored.alwaysRate = Item("miAlwaysRate")->isChecked();
@@ -718,7 +700,7 @@ void Tmainform::BuildSelectivityMenu() {
         item->setObjectName(QString("miSel%1").arg(level));
         item->setData(level);
         item->setCheckable(true);
-        item->setChecked(level == engine_.settings.selectivity);
+        item->setChecked(level == session_->Selectivity());
         selectGroup_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { miSelClick(item); });
     }
@@ -726,7 +708,7 @@ void Tmainform::BuildSelectivityMenu() {
 
 void Tmainform::miSelClick(QAction* item) {
     item->setChecked(true);
-    engine_.settings.selectivity = item->data().toInt();
+    session_->SetSelectivity(item->data().toInt());
 }
 
 void Tmainform::LoadLanguage(const std::string& name) {
@@ -763,7 +745,8 @@ void Tmainform::LoadLanguage(const std::string& name) {
         Item(control.c_str())->setText(QString::fromStdString(text));
     }
     Item("miHashSize")
-        ->setText(QString::fromStdString(HashSizeCaption(Text("_hashsize"), engine_.tt.hashSize)));
+        ->setText(
+            QString::fromStdString(HashSizeCaption(Text("_hashsize"), session_->TableEntries())));
     SetStatusText("");
     SetVariationText("");
     ClearSearchFigures();
@@ -846,7 +829,6 @@ void Tmainform::BuildLanguageMenu() {
         item->setChecked(name == languageName);
         languageGroup_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { miSpracheOnClick(item); });
-        ProcessMessages();
     }
 }
 
@@ -932,13 +914,13 @@ void Tmainform::changeEvent(QEvent* event) {
 
 void Tmainform::closeEvent(QCloseEvent* event) {
     // FormCloseQuery: a running computation stops; closing is always allowed.
-    engine_.flags.abortSearch = true;
+    session_->Stop();
     closing_ = true;
     event->accept();
 }
 
 void Tmainform::btnExitClick() {
-    engine_.flags.abortSearch = true;
+    session_->Stop();
     closing_ = true;
     seam_->ExitProgram(0);
 }
@@ -1020,22 +1002,6 @@ bool Tmainform::eventFilter(QObject* watched, QEvent* event) {
         for (const QChar key : text) Command([this, key] { edtFocusKeyPress(key); });
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void Tmainform::ProcessMessages() {
-    lastPumpMs_ = TickCount();
-    QCoreApplication::processEvents();
-}
-
-void Tmainform::PumpEvents() {
-    const uint32_t now = TickCount();
-    if (now - lastPumpMs_ < kPumpIntervalMs) return;
-    lastPumpMs_ = now;
-    if (liveFigures_ && now - lastFiguresMs_ >= kFiguresIntervalMs) {
-        lastFiguresMs_ = now;
-        RefreshLiveFigures();
-    }
-    QCoreApplication::processEvents();
 }
 
 std::string Tmainform::Text(const char* key) const {

@@ -20,11 +20,10 @@
 #include "control/datafiles.h"
 #include "control/game.h"
 #include "control/levels.h"
-#include "control/proof.h"
 #include "control/rounds.h"
 #include "control/searchui.h"
+#include "control/session.h"
 #include "control/stopwatch.h"
-#include "engine/engine.h"
 #include "settings/timeentry.h"
 
 class QAction;
@@ -194,17 +193,17 @@ class Tmainform : public QMainWindow, public SearchUi {
     void SetSearchField(int field, const std::string& text) override;
     void SetBoardCursor(BoardCursor cursor) override;
     void EnableGameControls(bool enabled) override;
-    // Lets the window handle its pending events, at most once every few milliseconds:
-    // the search calls it at every node, and the check is far cheaper than the work.
-    void PumpEvents() override;
+    void ShowLiveFigures(uint64_t nodes, uint32_t milliseconds, uint32_t fillPermille) override;
     std::string Text(const char* key) const override;
 
     // --- Search display and game record ----------------------------------------------
     void LeftAlignSearchLabels();
     void CenterSearchLabels();
-    // Records, draws and judges a move of the side to move: column 0..6, display row
-    // 0..5 from the top.
-    void PlayMove(int32_t column, int32_t row);
+    // Records, draws and judges a move of the side to move into column 0..6.
+    void PlayMove(int32_t column);
+    // Draws and judges a move the session recorded: column 0..6, display row 0..5 from
+    // the top, played by yellow or red.
+    void ShowMove(int32_t column, int32_t row, MoveOutcome outcome, bool yellowMoved);
     bool TwoPersonsMode() const;     // the two-persons mode is chosen
     Players CurrentPlayers() const;  // who plays which colour in the chosen mode
     // Says how the game ended and counts it in the results table.
@@ -214,20 +213,19 @@ class Tmainform : public QMainWindow, public SearchUi {
     bool WinBlinkRunning() const;
 
     // --- Access for the tests and the language loader --------------------------------
-    Engine& engine() { return engine_; }
-    const Engine& engine() const { return engine_; }
-    const GameRecord& Game() const { return game_; }
+    // The game session: the game, the engine and the computations on its worker.
+    Session& session() { return *session_; }
+    const Session& session() const { return *session_; }
+    // The game on the board (never a search's position).
+    const Position& GamePosition() const { return session_->GamePosition(); }
+    const GameRecord& Game() const { return session_->Game(); }
     BoardView* Board() const { return boardView_; }
     QAction* CurrentModeItem() const { return currentModeItem_; }
     QAction* Item(const char* name) const;  // a menu item or menu by name
     bool WindowShown() const { return windowShown_; }
-    // A computer move or an analysis runs.
-    bool ComputerThinking() const { return computerThinking_; }
+    // A computer move or an analysis runs on the session's worker.
+    bool ComputerThinking() const { return session_->Busy(); }
     bool NewGamePending() const { return newGamePending_; }
-    // Minimum time between two runs of the event loop from PumpEvents.
-    static constexpr uint32_t kPumpIntervalMs = 5;
-    // Time between two refreshes of the running search's figures by the pump.
-    static constexpr uint32_t kFiguresIntervalMs = 1000;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -244,8 +242,13 @@ class Tmainform : public QMainWindow, public SearchUi {
     void LoadPictures();
     void BuildLanguageMenu();
     void BuildSelectivityMenu();
-    // Runs the computer's move or an analysis and then a new game asked for meanwhile.
+    // Starts the computer's move on the worker; its result plays the move, and then a new
+    // game asked for meanwhile follows.
     void RunComputerMove();
+    void ComputerMoveDone(const ComputerMoveResult& result, const QAction* mode);
+    // The computer's next move of its series against itself, or the pause and the new game
+    // after a finished game.
+    void ContinueSeries();
     void AfterComputation();
     bool CanCompute() const;
     // The computer's time per move as the time panel sets it, and its strength.
@@ -253,18 +256,11 @@ class Tmainform : public QMainWindow, public SearchUi {
     // Ends the win blink with the line shown, as a new game does.
     void StopWinBlink();
     void ShowSideToMove();
-    // Lets the window handle every pending event now.
-    void ProcessMessages();
     QAction* HashItem(int32_t exponent) const;
     // The one place that sizes the table, for the menu and the settings file: the memory
     // test, the allocation, the menu's check mark and caption. A smaller table than asked
     // is reported; with reportMemoryTest also when the memory test made it smaller.
     void SetUpHashTable(int32_t asked, bool reportMemoryTest);
-
-    // The engine of this window and the game on its board.
-    Engine engine_;
-    GameRecord game_{};
-    uint32_t pumpCountdown_ = 0;  // engine pump calls left before the clock is read
 
     Options options_;
     std::unique_ptr<WindowSeam> ownSeam_;
@@ -305,22 +301,14 @@ class Tmainform : public QMainWindow, public SearchUi {
     bool windowShown_ = false;
     bool activatedOnce_ = false;
     bool formShowRunning_ = false;
-    bool newGamePending_ = false;  // a new game asked for while a computation ran
-    bool closing_ = false;         // the window is closing: start no computation
-    bool computerThinking_ = false;
-    Prover prover_;  // the analysis's proofs, one thread per core
-    bool reReLoopRunning_ = false;
-    bool clearTableAfterComputation_ = false;  // the book was switched during a computation
-    uint64_t gameChanges_ = 0;                 // counts moves, take-backs, new games and loads
-    uint32_t lastPumpMs_ = 0;
-    // While a computer move or a win search runs, the pump refreshes its time, nodes,
-    // speed and table fill about once a second.
-    bool liveFigures_ = false;
-    uint32_t lastFiguresMs_ = 0;
-    // Times the computer move or win search running (and the pause between the games of
-    // the computer's series).
+    bool newGamePending_ = false;   // a new game asked for while a computation ran
+    bool closing_ = false;          // the window is closing: start no computation
+    bool reReLoopRunning_ = false;  // the computer plays its series against itself
+    bool cancelClicked_ = false;    // the cancel button during the computer's move
+    uint64_t gameChanges_ = 0;      // counts moves, take-backs, new games and loads
+    // Times the pause between the games of the computer's series from the last move's
+    // start.
     Stopwatch computationClock_;
-    void RefreshLiveFigures();
 
     // Strength, hint, rating after every move, redo and move strings (playaids.cpp).
     void BuildStrengthMenu();
@@ -338,7 +326,6 @@ class Tmainform : public QMainWindow, public SearchUi {
     void RunAutoRating();
     void ShowRatingMarks(const Rating& rating, bool markBest);
     int level_ = kFullStrengthLevel;
-    LevelRandom levelRandom_;
     QActionGroup* levelGroup_ = nullptr;
     QTimer* ratingTimer_ = nullptr;
     bool autoRating_ = false;
@@ -346,6 +333,9 @@ class Tmainform : public QMainWindow, public SearchUi {
     int commandDepth_ = 0;
     uint64_t ratedChanges_ = ~uint64_t{0};           // gameChanges_ of the last automatic rating
     std::deque<std::function<void()>> afterRating_;  // commands that stopped the rating
+    // The game and its computations; their progress and results come back as queued calls
+    // into this window's event loop.
+    std::unique_ptr<Session> session_;
 };
 
 }  // namespace trevalk

@@ -19,7 +19,6 @@
 #include "control/game.h"
 #include "control/movecheck.h"
 #include "control/rating.h"
-#include "engine/hashtable.h"
 #include "settings/inifile.h"
 #include "settings/langfile.h"
 
@@ -72,7 +71,7 @@ void Tmainform::BuildStrengthMenu() {
 }
 
 void Tmainform::ConnectPlayAids() {
-    levelRandom_.seed(std::random_device{}());
+    session_->SeedLevels(std::random_device{}());
     for (QAction* item : levelGroup_->actions())
         connect(item, &QAction::triggered, this, [this, item] { miLevelClick(item); });
     ConnectItem("miHint", &Tmainform::miHintClick);
@@ -123,7 +122,7 @@ void Tmainform::ConnectItem(const char* name, void (Tmainform::*handler)()) {
 void Tmainform::Command(const std::function<void()>& action) {
     if (autoRating_) {
         // The rating stops at once; the command follows on the position of the board.
-        engine_.flags.abortSearch = true;
+        session_->Stop();
         afterRating_.push_back(action);
         return;
     }
@@ -134,9 +133,9 @@ void Tmainform::Command(const std::function<void()>& action) {
 }
 
 void Tmainform::RefreshPlayAids() {
-    // During a computation the engine's board holds the search's moves.
-    if (computerThinking_) return;
-    Item("miRedo")->setEnabled(CanRedo(engine_.pos, game_));
+    // The redo waits for the computation's end.
+    if (session_->Busy()) return;
+    Item("miRedo")->setEnabled(session_->CanRedo());
     if (Item("miAlwaysRate")->isChecked() && ratedChanges_ != gameChanges_) ratingTimer_->start();
 }
 
@@ -144,27 +143,27 @@ void Tmainform::RunAutoRating() {
     // A person is to move whenever no computation runs, except when the computer plays
     // both sides.
     const bool wanted = Item("miAlwaysRate")->isChecked() && windowShown_ && CanCompute() &&
-                        commandDepth_ == 0 && !computerThinking_ && !reReLoopRunning_ &&
-                        !ComputerVsComputer() && !WinBlinkRunning() && !game_.gameOver &&
-                        engine_.pos.moveCount < 42 && ratedChanges_ != gameChanges_;
+                        commandDepth_ == 0 && !session_->Busy() && !reReLoopRunning_ &&
+                        !ComputerVsComputer() && !WinBlinkRunning() && !Game().gameOver &&
+                        GamePosition().moveCount < 42 && ratedChanges_ != gameChanges_;
     if (!wanted) return;
     const uint64_t changes = gameChanges_;
     ratedChanges_ = changes;
     autoRating_ = true;
-    computerThinking_ = true;
-    const Rating rating = RateColumns(engine_, *this, prover_, Item("miExact")->isChecked());
-    computerThinking_ = false;
-    autoRating_ = false;
-    if (changes == gameChanges_) ShowRatingMarks(rating, false);
-    AfterComputation();
-    ++commandDepth_;  // the commands that stopped the rating, in their order
-    while (!afterRating_.empty()) {
-        const std::function<void()> action = std::move(afterRating_.front());
-        afterRating_.pop_front();
-        Command(action);
-    }
-    --commandDepth_;
-    RefreshPlayAids();
+    EnableGameControls(false);  // the rating leaves every command open but the cancel
+    session_->RateColumns(Item("miExact")->isChecked(), [this, changes](const Rating& rating) {
+        autoRating_ = false;
+        if (changes == gameChanges_) ShowRatingMarks(rating, false);
+        AfterComputation();
+        ++commandDepth_;  // the commands that stopped the rating, in their order
+        while (!afterRating_.empty()) {
+            const std::function<void()> action = std::move(afterRating_.front());
+            afterRating_.pop_front();
+            Command(action);
+        }
+        --commandDepth_;
+        RefreshPlayAids();
+    });
 }
 
 void Tmainform::ShowRatingMarks(const Rating& rating, bool markBest) {
@@ -173,7 +172,7 @@ void Tmainform::ShowRatingMarks(const Rating& rating, bool markBest) {
     const bool all = Item("miAlwaysRate")->isChecked();
     for (int32_t c = 0; c < BoardView::kColumns; ++c) {
         const QString text =
-            QString::fromStdString(ColumnMarkText(rating, c, exact, engine_.pos.moveCount));
+            QString::fromStdString(ColumnMarkText(rating, c, exact, GamePosition().moveCount));
         const auto kind = c == best                ? BoardView::ColumnMark::Best
                           : all && !text.isEmpty() ? BoardView::ColumnMark::Rating
                                                    : BoardView::ColumnMark::None;
@@ -200,21 +199,21 @@ void Tmainform::miLevelClick(QAction* item) {
 
 void Tmainform::miHintClick() {
     FocusKeyInput();
-    if (computerThinking_ || !CanCompute() || WinBlinkRunning() || game_.gameOver ||
-        engine_.pos.moveCount >= 42)
+    if (session_->Busy() || !CanCompute() || WinBlinkRunning() || Game().gameOver ||
+        GamePosition().moveCount >= 42)
         return;
     const uint64_t changes = gameChanges_;
-    computerThinking_ = true;
-    const Rating rating = RateColumns(engine_, *this, prover_, Item("miExact")->isChecked());
-    computerThinking_ = false;
-    AfterComputation();
-    if (changes != gameChanges_) return;
-    ratedChanges_ = changes;  // no second rating of this position after every move
-    ShowRatingMarks(rating, true);
-    const int32_t best = BestRatedColumn(rating);
-    SetStatusText(best < 0
-                      ? WindowText("HintNone").toStdString()
-                      : WindowText("HintColumn").toStdString() + " " + std::to_string(best + 1));
+    EnableGameControls(false);
+    session_->RateColumns(Item("miExact")->isChecked(), [this, changes](const Rating& rating) {
+        AfterComputation();
+        if (changes != gameChanges_) return;
+        ratedChanges_ = changes;  // no second rating of this position after every move
+        ShowRatingMarks(rating, true);
+        const int32_t best = BestRatedColumn(rating);
+        SetStatusText(best < 0 ? WindowText("HintNone").toStdString()
+                               : WindowText("HintColumn").toStdString() + " " +
+                                     std::to_string(best + 1));
+    });
 }
 
 // --- Redo ----------------------------------------------------------------------------
@@ -222,24 +221,25 @@ void Tmainform::miHintClick() {
 void Tmainform::miRedoClick() {
     FocusKeyInput();
     // As the take-back: not while the board holds a search's moves or shows a line.
-    if (computerThinking_ || WinBlinkRunning() || !CanRedo(engine_.pos, game_)) return;
+    if (session_->Busy() || WinBlinkRunning() || !session_->CanRedo()) return;
     // The record's next move, played as any move is (drawn, judged, logged at the end);
     // the computer is not asked to answer it.
-    const int32_t c = game_.recordColumns[engine_.pos.moveCount] - 1;
-    const int32_t r = LandingRow(engine_.pos, c);
-    if (r < 0) return;
     ClearSearchFigures();
     SetVariationText("");
     SetStatusText("");
-    PlayMove(c, r);
+    FocusKeyInput();
+    const bool yellowMoves = GamePosition().yellowToMove;
+    int32_t c = -1, r = -1;
+    const MoveOutcome outcome = session_->Redo(&c, &r);
+    ShowMove(c, r, outcome, yellowMoves);
 }
 
 // --- Move strings --------------------------------------------------------------------
 
 void Tmainform::miCopyMovesClick() {
     FocusKeyInput();
-    if (computerThinking_) return;
-    const std::string moves = MoveString(engine_.pos, game_);
+    if (session_->Busy()) return;
+    const std::string moves = MoveString(GamePosition(), Game());
     QGuiApplication::clipboard()->setText(QString::fromStdString(moves));
     SetStatusText(WindowText("MoveStringCopied").toStdString() + " " + moves);
 }
@@ -250,7 +250,7 @@ void Tmainform::miPasteMovesClick() {
 }
 
 bool Tmainform::SetUpMoves(const QString& text) {
-    if (computerThinking_ || WinBlinkRunning()) return false;
+    if (session_->Busy() || WinBlinkRunning()) return false;
     // Whatever the window copies comes back: the empty board ("") and a finished game too.
     const MovesCheck check = CheckMoveString(text.toStdString());
     if (check.problem != MovesProblem::None) {
@@ -260,10 +260,10 @@ bool Tmainform::SetUpMoves(const QString& text) {
                            WindowSeam::Buttons::Ok);
         return false;
     }
-    if (!SetupGame(engine_, game_, check.moves)) return false;
-    // As a loaded position: the table's values belong to the game that was on the board.
+    // As a loaded position (the session empties the table: its values belong to the game
+    // that was on the board).
+    if (!session_->SetUpGame(check.moves)) return false;
     ++gameChanges_;
-    ClearHashTable(engine_, true);
     ShowBoard();
     ShowSideToMove();
     boardView_->SetCursorShape(check.end == GameEnd::Open ? Qt::CrossCursor : Qt::ArrowCursor);

@@ -13,8 +13,6 @@
 #include "control/game.h"
 #include "control/movecheck.h"
 #include "control/regularfile.h"
-#include "engine/board.h"
-#include "engine/hashtable.h"
 
 namespace trevalk {
 namespace {
@@ -32,7 +30,7 @@ QString OpenFilter(const Tmainform& form) {
 
 void Tmainform::miSavePosClick() {
     FocusKeyInput();
-    if (computerThinking_) return;
+    if (session_->Busy()) return;
     QString name = seam_->GetSaveFileName(this, SaveFilter(*this));
     if (name.isEmpty()) return;
     // Any dot in the path counts as an extension, also one in a folder name.
@@ -49,7 +47,7 @@ void Tmainform::miSavePosClick() {
     // The bytes go into a temporary file beside the target, which replaces the old file
     // only once it is complete: a failed save leaves the old file as it was.
     QSaveFile file(name);
-    const std::string bytes = PositionFileBytes(engine_.pos, game_);
+    const std::string bytes = session_->PositionFileBytes();
     const auto size = static_cast<qint64>(bytes.size());
     // A write cut short (a full disk, a file-size limit) is not always reported by the
     // write itself: the temporary file must hold every byte before it replaces the old.
@@ -61,8 +59,8 @@ void Tmainform::miSavePosClick() {
 }
 
 void Tmainform::miLoadPosClick() {
-    if (computerThinking_) return;
-    ClearHashTable(engine_, true);
+    if (session_->Busy()) return;
+    session_->ClearTable(true);
     FocusKeyInput();
     const QString name = seam_->GetOpenFileName(this, OpenFilter(*this));
     if (name.isEmpty()) return;
@@ -70,7 +68,7 @@ void Tmainform::miLoadPosClick() {
 }
 
 void Tmainform::OpenPositionFile(const QString& name) {
-    if (computerThinking_) return;
+    if (session_->Busy()) return;
     // Only a regular file is opened: a FIFO or device would make the window wait for
     // ever. Only the marker and 42 moves count; more is read so that a bad byte after
     // white space that follows the moves is still seen.
@@ -115,21 +113,22 @@ void Tmainform::OpenPositionFile(const QString& name) {
 
     // The game on the board, put back when the user turns down a damaged file.
     StopWinBlink();
-    const Position before = engine_.pos;
-    const GameRecord beforeGame = game_;
+    const SavedGame before = session_->Snapshot();
 
     SetStatusText("");
     SetVariationText("");
     ClearSearchFigures();
     boardView_->SetCursorShape(Qt::CrossCursor);
     // No line of four, empty move list and board, start keys, yellow begins.
-    NewGameRecord(engine_, game_);
+    session_->NewGame(false);
     ClearBoardView();
     ShowSideToMove();
     ++gameChanges_;
 
-    const bool valid = ReplayPositionFile(engine_.pos, game_, playable,
-                                          [this](int32_t c, int32_t r) { PlayMove(c, r); });
+    const auto show = [this](int32_t c, int32_t r, MoveOutcome outcome, bool yellow) {
+        ShowMove(c, r, outcome, yellow);
+    };
+    const bool valid = session_->LoadPositionFile(playable, show);
     // A loaded game is shown at once, without a disc falling.
     boardView_->FinishFall();
     if (valid) {
@@ -141,12 +140,10 @@ void Tmainform::OpenPositionFile(const QString& name) {
     }
     // The moves were checked: a replay that fails all the same puts the game back.
     StopWinBlink();  // the moves read may have ended in a line of four
-    engine_.pos = before;
-    game_ = beforeGame;
-    InitSearchTables(engine_);
+    session_->Restore(before);
     ShowBoard();
     ShowSideToMove();
-    boardView_->SetCursorShape(game_.gameOver ? Qt::ArrowCursor : Qt::CrossCursor);
+    boardView_->SetCursorShape(Game().gameOver ? Qt::ArrowCursor : Qt::CrossCursor);
     ++gameChanges_;
 }
 

@@ -25,15 +25,13 @@ void Tmainform::SetVariationText(const std::string& text) {
     searchPanel_->SetVariation(QString::fromStdString(text));
 }
 
-void Tmainform::RefreshLiveFigures() {
+void Tmainform::ShowLiveFigures(uint64_t nodes, uint32_t ms, uint32_t fillPermille) {
     // Rows 4..7 of the display: nodes, time, speed, table fill; the move, depth and
     // value wait for the search's own report.
-    const uint32_t ms = computationClock_.ElapsedMs();
-    const uint64_t nodes = engine_.search.nodeCount;
     SetSearchField(kNodesRow + 1, KiloNodesText(nodes));
     SetSearchField(kTimeRow + 1, FormatElapsed(ms));
     SetSearchField(kSpeedRow + 1, SpeedText(nodes, ms));
-    SetSearchField(kFillRow + 1, TableFillText(TableFillPermille(engine_.tt)));
+    SetSearchField(kFillRow + 1, TableFillText(fillPermille));
 }
 
 void Tmainform::ShowSearchReport(const SearchReport& report) {

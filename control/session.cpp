@@ -202,6 +202,14 @@ MoveStringProblem Session::SetUpMoves(std::string_view moves) {
     return problem;
 }
 
+bool Session::SetUpGame(const std::string& moves) {
+    if (Busy()) return false;
+    const bool done = SetupGame(engine_, game_, moves);
+    if (done && HasTable()) ClearHashTable(engine_, true);
+    Sync();
+    return done;
+}
+
 std::string Session::PositionFileBytes() const {
     return trevalk::PositionFileBytes(shown_, game_);
 }
@@ -256,7 +264,12 @@ TableSize Session::SetUpTable(int32_t asked) {
     const TableSize size = SizeTable(engine_, asked, memTest_);
     engine_.settings.memTestEnabled = memTest_;
     tableEntries_ = engine_.tt.hashSize;
+    tableExponent_ = size.exponent;
     return size;
+}
+
+uint64_t Session::TableFill() const {
+    return Busy() ? 0 : engine_.tt.hashFill;
 }
 
 void Session::ClearTable(bool showTexts) {
@@ -277,12 +290,18 @@ DataFileReport Session::LoadData(const std::string& folder) {
     return report;
 }
 
+void Session::LoadCheckedData(const std::string& folder, DataFileReport& report) {
+    if (Busy()) return;
+    LoadCheckedBook(engine_.bookData, folder, report);
+    prover_.LoadProofDatabase(folder, report);
+}
+
 void Session::PrepareProofs() {
     if (!Busy()) prover_.Prepare();
 }
 
 bool Session::Start(bool liveFigures, Body body) {
-    if (Busy() || !HasTable()) return false;
+    if (Busy() || !HasTable() || worker_.Ended()) return false;
     engine_.settings.bookEnabled = book_;
     engine_.settings.selectivity = selectivity_;
     auto texts = std::make_shared<Relay::Texts>();

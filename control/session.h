@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "control/analysis.h"
+#include "control/bookfiles.h"
 #include "control/computermove.h"
 #include "control/game.h"
 #include "control/levels.h"
@@ -91,6 +92,10 @@ class Session {
     bool NewGame(bool clearTable);
     // Sets up the game of a move string (see SetUpMoveString); the table is emptied.
     MoveStringProblem SetUpMoves(std::string_view moves);
+    // Sets up the game of moves played from the empty board through the game rules, a
+    // finished game too (see SetupGame); the table is emptied. False (the board left
+    // empty) for moves that break the rules, or while busy.
+    bool SetUpGame(const std::string& moves);
     // The bytes of a position file of the game (see positionfile.h).
     std::string PositionFileBytes() const;
     // Replays a position file's bytes on an empty board, calling onMove(c, r, outcome,
@@ -117,6 +122,9 @@ class Session {
     TableSize SetUpTable(int32_t asked);
     bool HasTable() const { return tableEntries_ != 0; }
     uint64_t TableEntries() const { return tableEntries_; }
+    int32_t TableExponent() const { return tableExponent_; }
+    // Entries of the table in use (idle only; 0 while busy).
+    uint64_t TableFill() const;
     // Empties the table now, or at the computation's end; with showTexts the display shows
     // "_delhash" and "_hashdel".
     void ClearTable(bool showTexts);
@@ -148,6 +156,9 @@ class Session {
     // Without a deliver function: runs what the worker delivered (progress and results),
     // first waiting until it is idle when wait is set.
     void RunDelivered(bool wait) { worker_.RunDelivered(wait); }
+    // Stops a running computation and ends the worker now: nothing more is delivered and
+    // no computation starts (the window, as it closes).
+    void Halt() { worker_.Shutdown(); }
     void WaitIdle() { worker_.RunDelivered(true); }
 
     // Tools that drive the engine themselves (a match against an opponent) while the
@@ -176,6 +187,7 @@ class Session {
     int32_t selectivity_ = 0;
     bool memTest_ = true;
     uint64_t tableEntries_ = 0;
+    int32_t tableExponent_ = 0;
     bool rootProofs_ = true;
     bool clearAfter_ = false;  // the table goes once the computation has ended
     Worker worker_;            // last: ends (and joins) before everything it uses

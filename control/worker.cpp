@@ -7,6 +7,12 @@ namespace trevalk {
 Worker::Worker(Deliver deliver) : deliver_(std::move(deliver)), thread_([this] { Loop(); }) {}
 
 Worker::~Worker() {
+    Shutdown();
+}
+
+void Worker::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
     RequestStop();
     {
         std::lock_guard lock(mutex_);
@@ -18,6 +24,7 @@ Worker::~Worker() {
 }
 
 void Worker::Submit(Job job) {
+    if (shutDown_) return;
     if (pending_ == 0) {
         token_.stop_.store(false, std::memory_order_relaxed);
         token_.moveNow_.store(false, std::memory_order_relaxed);
@@ -57,7 +64,7 @@ int Worker::RunDelivered(bool wait) {
         std::deque<std::function<void()>> batch;
         {
             std::unique_lock lock(mutex_);
-            if (wait && pending_ > 0 && inbox_.empty())
+            if (wait && pending_ > 0 && inbox_.empty() && !shutDown_)
                 delivered_.wait(lock, [this] { return !inbox_.empty(); });
             batch.swap(inbox_);
         }
@@ -65,7 +72,7 @@ int Worker::RunDelivered(bool wait) {
             fn();
             ++count;
         }
-        if (!wait || pending_ == 0) return count;
+        if (!wait || pending_ == 0 || shutDown_) return count;
     }
 }
 

@@ -60,6 +60,10 @@ class Worker {
     // Owner's thread. Queues job after the jobs before it. The stop requests of a job
     // are cleared when it is submitted while the worker is idle.
     void Submit(Job job);
+    // Stops the running job, drops the waiting ones and ends the thread; nothing more is
+    // delivered and later jobs are dropped. The destructor does the same.
+    void Shutdown();
+    bool Ended() const { return shutDown_; }
     // Owner's thread: no job submitted whose completion has not been run.
     bool Idle() const { return pending_ == 0; }
     // Asks the running and the waiting jobs to stop (a cancel, which withdraws a move-now
@@ -79,7 +83,8 @@ class Worker {
 
     Deliver deliver_;
     StopToken token_;
-    int pending_ = 0;  // owner's thread only
+    int pending_ = 0;        // owner's thread only
+    bool shutDown_ = false;  // owner's thread only
     std::mutex mutex_;
     std::condition_variable wake_;       // a job came, or the worker ends
     std::condition_variable delivered_;  // the inbox grew

@@ -1,10 +1,9 @@
 // app_measure: measurements of the window that are reported, not asserted.
 //   start-up     process start to the end of the first showing of the window
-//   cancel       from the cancel click to the return of the computer's move, during a
-//                deep search (no time limit, book off)
-//   speed        nodes per second of the bench positions searched with the window's event
-//                pump installed, against the same searches without a pump (as
-//                trevalk-bench runs them)
+//   cancel       from the cancel click to the arrival of the computer move's result in
+//                the window, during a deep search on the worker (no time limit, book off)
+//   move now     the same from the move-now click to the result
+//   (the search speed with the worker's per-node check: scripts/bench-compare.sh)
 //   fall         processor time of the window's thread for drawing one falling disc: what
 //                a search running meanwhile gives up at most
 // Usage: app_measure [--grab FILE]   (--grab also saves a picture of the window with a
@@ -31,12 +30,6 @@
 #include "app/mainform.h"
 #include "app/widgets.h"
 #include "app/windowseam.h"
-#include "benchset.h"
-#include "engine/board.h"
-#include "engine/hashtable.h"
-#include "engine/random.h"
-#include "engine/search.h"
-#include "engine/state.h"
 #include "settings/messagetable.h"
 
 namespace {
@@ -75,26 +68,6 @@ class QuietSeam : public trevalk::QtWindowSeam {
     }
 };
 
-struct SpeedRun {
-    uint64_t nodes = 0;
-    double seconds = 0;     // wall clock
-    double cpuSeconds = 0;  // this thread's processor time: less disturbed by a busy machine
-};
-
-// Nodes and times of the bench positions, with whatever event pump is installed.
-SpeedRun SearchBenchPositions(trevalk::Engine& engine) {
-    using namespace trevalk;
-    SpeedRun run;
-    for (const BenchPosition& bp : BenchPositions()) {
-        BenchRun one;
-        RunBenchPosition(engine, bp, one);
-        run.nodes += one.nodes;
-        run.seconds += one.wallSeconds;
-        run.cpuSeconds += one.cpuSeconds;
-    }
-    return run;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,74 +83,45 @@ int main(int argc, char** argv) {
     options.hashIndex = 21;
     auto form = std::make_unique<Tmainform>(options);
     form->show();
-    trevalk::Engine& engine = form->engine();
     const double shownMs = Ms(Clock::now() - mainStart);
     std::printf(
         "start-up: %.1f ms from process start to the shown window (%.1f ms of it in main)\n",
         processMs + shownMs, shownMs);
 
-    // Cancel during a deep search: an opening position, book off, no time limit.
+    // Cancel and move now during a deep search: an opening position, book off, no time
+    // limit. The latency runs from the click to the result's arrival in the window.
     form->Item("miBook")->trigger();
     form->findChild<QCheckBox*>("chkNoTime")->setChecked(true);
-    form->Item("miSpSp")->trigger();
-    double worst = 0, total = 0;
-    const int runs = 5;
-    for (int run = 0; run < runs; ++run) {
-        form->btnNewClick();
-        for (const char m : std::string("4453")) form->btnNumbersClick(m - '1');
-        form->Item("miSpRe")->trigger();
-        Clock::time_point cancelAt;
-        uint64_t nodesAtCancel = 0;
-        QTimer timer;
-        timer.setInterval(1);
-        const auto searchStart = Clock::now();
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (!form->ComputerThinking() || Ms(Clock::now() - searchStart) < 1000 + 300 * run)
-                return;
-            timer.stop();
-            nodesAtCancel = engine.search.nodeCount;
-            cancelAt = Clock::now();
-            form->btnCancelClick();
-        });
-        timer.start();
-        form->btnNumbersClick(0);  // the person's move; the computer searches
-        const double latency = Ms(Clock::now() - cancelAt);
-        std::printf("cancel: %.2f ms from the click to the return (search of %.1f s, %llu nodes)\n",
-                    latency, Ms(cancelAt - searchStart) / 1000,
-                    static_cast<unsigned long long>(nodesAtCancel));
-        worst = std::max(worst, latency);
-        total += latency;
+    const auto waitIdle = [&form] {
+        while (form->ComputerThinking())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    };
+    for (const bool moveNow : {false, true}) {
+        const char* what = moveNow ? "move now" : "cancel";
         form->Item("miSpSp")->trigger();
+        std::vector<double> latencies;
+        const int runs = 5;
+        for (int run = 0; run < runs; ++run) {
+            form->btnNewClick();
+            for (const char m : std::string("4453")) form->btnNumbersClick(m - '1');
+            form->Item("miSpRe")->trigger();
+            form->btnNumbersClick(0);  // the person's move; the computer searches
+            const auto searchStart = Clock::now();
+            while (Ms(Clock::now() - searchStart) < 1000 + 300 * run)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const auto clickAt = Clock::now();
+            moveNow ? form->btnForceMoveClick() : form->btnCancelClick();
+            waitIdle();
+            const double latency = Ms(Clock::now() - clickAt);
+            std::printf("%s: %.2f ms from the click to the result (search of %.1f s)\n", what,
+                        latency, Ms(clickAt - searchStart) / 1000);
+            latencies.push_back(latency);
+            form->Item("miSpSp")->trigger();
+        }
+        std::sort(latencies.begin(), latencies.end());
+        std::printf("%s: median %.2f ms, worst %.2f ms over %d searches\n", what,
+                    latencies[latencies.size() / 2], latencies.back(), runs);
     }
-    std::printf("cancel: mean %.2f ms, worst %.2f ms over %d searches\n", total / runs, worst,
-                runs);
-
-    // Speed with and without the window's pump, alternating to spread the noise.
-    form->miHashClick(form->Item("miHash20"));
-    const auto windowPump = engine.hooks.eventPump;
-    engine.settings.bookEnabled = false;
-    SpeedRun with, without;
-    for (int round = 0; round < 3; ++round) {
-        engine.hooks.eventPump = nullptr;
-        const SpeedRun a = SearchBenchPositions(engine);
-        engine.hooks.eventPump = windowPump;
-        const SpeedRun b = SearchBenchPositions(engine);
-        without.nodes += a.nodes;
-        without.seconds += a.seconds;
-        without.cpuSeconds += a.cpuSeconds;
-        with.nodes += b.nodes;
-        with.seconds += b.seconds;
-        with.cpuSeconds += b.cpuSeconds;
-    }
-    std::printf("speed: TOTAL NODES %llu per run (the bench's signature with a 2^20 table)\n",
-                static_cast<unsigned long long>(with.nodes / 3));
-    std::printf("speed: with the window's pump %.0f nodes/s (%.0f per processor second)\n",
-                with.nodes / with.seconds, with.nodes / with.cpuSeconds);
-    std::printf("speed: without a pump         %.0f nodes/s (%.0f per processor second)\n",
-                without.nodes / without.seconds, without.nodes / without.cpuSeconds);
-    std::printf("speed: with / without = %.1f %% (%.1f %% per processor second)\n",
-                100.0 * (with.nodes / with.seconds) / (without.nodes / without.seconds),
-                100.0 * (with.nodes / with.cpuSeconds) / (without.nodes / without.cpuSeconds));
 
     // Falling discs: the discs of a two-persons game dropped with the falls on and off in
     // turns, the thread's processor time counted from the click to the end of the fall.
@@ -219,6 +163,7 @@ int main(int argc, char** argv) {
         for (const char m : std::string("44355")) form->btnNumbersClick(m - '1');
         form->Item("miSpRe")->trigger();
         form->btnNumbersClick(2);
+        waitIdle();
         QCoreApplication::processEvents();
         form->grab().save(QString::fromLocal8Bit(argv[2]));
         std::printf("saved %s\n", argv[2]);

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const uint16_t moves = form->engine().pos.moveCount;
+        const uint16_t moves = form->GamePosition().moveCount;
         if (moves < lastMoves) {
             ++games;
             if (games == 1) Report("start", games);

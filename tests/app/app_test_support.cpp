@@ -1,11 +1,13 @@
 #include "app_test_support.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <cstring>
 
@@ -88,7 +90,7 @@ std::string MoveString(const Tmainform& form) {
 }
 
 ::testing::AssertionResult AgreesWithReplay(const Tmainform& form) {
-    const Position& p = form.engine().pos;
+    const Position& p = form.GamePosition();
     const GameRecord& game = form.Game();
     if (form.ComputerThinking()) return ::testing::AssertionFailure() << "a computation still runs";
     // grid[c][r]: r = 0 is the top row, as the window counts.
@@ -199,24 +201,29 @@ void WindowTest::MakeWindow(const QString& folder, bool show) {
     form->timePerMoveMs = 10;
     if (show) form->show();
     form->timePerMoveMs = 10;  // the settings loaded at the first showing set 10 s
+    Settle();
 }
 
 void WindowTest::ClickCell(int c, int r) {
     QTest::mouseClick(form->Board()->Cell(c, r), Qt::LeftButton);
+    Settle();
 }
 
 void WindowTest::ClickColumnButton(int c) {
     QTest::mouseClick(form->Board()->ColumnButton(c), Qt::LeftButton);
+    Settle();
 }
 
 void WindowTest::ClickButton(const char* name) {
     QAbstractButton* button = Button(name);
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
 }
 
 void WindowTest::Key(char key) {
     QTest::keyClick(form->findChild<QLineEdit*>("edtFocus"), key);
+    Settle();
 }
 
 bool WindowTest::ItemEnabled(const char* name) const {
@@ -232,6 +239,7 @@ bool WindowTest::ItemEnabled(const char* name) const {
 bool WindowTest::Trigger(const char* name) {
     if (!ItemEnabled(name)) return false;
     form->Item(name)->trigger();
+    Settle();
     return true;
 }
 
@@ -257,23 +265,48 @@ QString WindowTest::Variation() const {
     return Label("pnlHVar")->text();
 }
 
-std::shared_ptr<bool> WindowTest::WhileThinking(std::function<void()> action, uint64_t minNodes) {
+std::shared_ptr<bool> WindowTest::WhileThinking(std::function<void()> action, int minMs) {
     auto ran = std::make_shared<bool>(false);
     auto* timer = new QTimer(form.get());
     timer->setInterval(1);
-    const Engine& engine = form->engine();
     Tmainform* window = form.get();
+    auto since = std::make_shared<QElapsedTimer>();
     QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, ran, action, minNodes, &engine, window] {
-                         if (!window->ComputerThinking() || engine.search.nodeCount < minNodes)
-                             return;
+                     [this, timer, ran, action, minMs, window, since] {
+                         if (!window->ComputerThinking()) return;
+                         if (!since->isValid()) since->start();
+                         if (since->elapsed() < minMs) return;
                          timer->stop();
                          *ran = true;
+                         ++actionDepth_;
                          action();
+                         --actionDepth_;
                          timer->deleteLater();
                      });
     timer->start();
     return ran;
+}
+
+void WindowTest::Settle() {
+    // Inside an action run during a computation the test looks at that moment itself.
+    if (actionDepth_ > 0 || !form) return;
+    const auto* rating = form->findChild<QTimer*>("ratingTimer");
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool busy = form->ComputerThinking() || (rating != nullptr && rating->isActive());
+        if (!busy) {
+            // The result's own follow-up (a computer's reply) may start another one.
+            QCoreApplication::processEvents();
+            if (!form->ComputerThinking() && (rating == nullptr || !rating->isActive())) return;
+        }
+        if (waited.elapsed() > 120000) {
+            ADD_FAILURE() << "the window's computation did not end";
+            return;
+        }
+        if (busy) QThread::msleep(1);
+    }
 }
 
 }  // namespace trevalk::testing

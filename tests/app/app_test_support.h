@@ -84,10 +84,15 @@ class WindowTest : public ::testing::Test {
     QString Variation() const;
     bool ItemEnabled(const char* name) const;  // the item and its menus
 
-    // Runs action once from a timer, inside the next computation that has searched at
-    // least minNodes nodes. Returns a flag that tells whether it ran.
-    std::shared_ptr<bool> WhileThinking(std::function<void()> action, uint64_t minNodes = 0);
+    // Runs action once from a timer, inside the next computation once it has run for at
+    // least minMs milliseconds. Returns a flag that tells whether it ran. The input
+    // helpers called from action do not wait for the computation.
+    std::shared_ptr<bool> WhileThinking(std::function<void()> action, int minMs = 0);
+    // Runs the window's event loop until no computation runs or is about to start: the
+    // input helpers wait so after every action, as the user waits for the computer.
+    void Settle();
 
+    int actionDepth_ = 0;
     FakeSeam seam;
     std::unique_ptr<Tmainform> form;
     // The window reads the folder's lang.cfg as it is (a test's own language file).

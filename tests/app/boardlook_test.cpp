@@ -90,7 +90,7 @@ TEST_F(BoardLookTest, AFallInterruptedByAnyCommandLeavesTheRightBoard) {
     board->SetFallTime(60000);           // a fall lasts until something ends it
     ClickCell(3, 0);
     // The computer answered at once: its disc is the one still falling.
-    ASSERT_EQ(form->engine().pos.moveCount, 2);
+    ASSERT_EQ(form->GamePosition().moveCount, 2);
     EXPECT_TRUE(board->Falling());
     EXPECT_TRUE(AgreesWithReplay(*form));
     // Left alone, a fall ends by itself.

@@ -102,7 +102,7 @@ TEST_F(CommandLineFileTest, APositionFileOpensWithoutADialogAndTheComputerWaits)
     ASSERT_TRUE(form->Item("miSpRe")->isChecked());
     form->OpenPositionFile(path);
     EXPECT_EQ(MoveString(*form), "443");
-    EXPECT_FALSE(form->engine().pos.yellowToMove);
+    EXPECT_FALSE(form->GamePosition().yellowToMove);
     EXPECT_EQ(Status(), "Stellung geladen");
     EXPECT_TRUE(seam.filters.empty());  // no dialog
     EXPECT_TRUE(AgreesWithReplay(*form));

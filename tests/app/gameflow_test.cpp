@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "app/widgets.h"
@@ -25,7 +26,7 @@ class GameFlowTest : public WindowTest {
         return log.split('\n').last();
     }
     // A midgame position without threats, searched without the book and without a time
-    // limit: only the user's command ends the computer's form->engine().search.
+    // limit: only the user's command ends the computer's search.
     void PrepareEndlessSearch() {
         ASSERT_TRUE(Trigger("miBook"));
         form->findChild<QCheckBox*>("chkNoTime")->setChecked(true);
@@ -36,7 +37,7 @@ class GameFlowTest : public WindowTest {
 
 TEST_F(GameFlowTest, APersonsMoveIsAnsweredByTheComputer) {
     ClickCell(3, 0);
-    ASSERT_EQ(form->engine().pos.moveCount, 2);
+    ASSERT_EQ(form->GamePosition().moveCount, 2);
     EXPECT_EQ(form->Game().moveList[0][0], 4u);
     EXPECT_TRUE(Status().startsWith("Mein Zug: "));
     EXPECT_TRUE(Status().endsWith(QString::number(form->Game().moveList[1][0])));
@@ -154,7 +155,7 @@ TEST_F(GameFlowTest, ANewGameDuringTheBlinkStopsItAndLeavesTakeBackUsable) {
 TEST_F(GameFlowTest, TakeBackRules) {
     // Nothing to take back on an empty board.
     Key('b');
-    EXPECT_EQ(form->engine().pos.moveCount, 0);
+    EXPECT_EQ(form->GamePosition().moveCount, 0);
 
     // During the win blink nothing is taken back; once it has ended the key, the button
     // and the menu item each take back a move, the first of them the winning one, and
@@ -201,16 +202,16 @@ TEST_F(GameFlowTest, TakeBackRules) {
     // colour, and the keys are those before the person's move.
     ASSERT_TRUE(Trigger("miNew"));
     ASSERT_TRUE(Trigger("miSpRe"));
-    const uint32_t lock = form->engine().pos.lockKey, index = form->engine().pos.indexKey,
-                   mirror = form->engine().pos.mirrorKey;
+    const uint32_t lock = form->GamePosition().lockKey, index = form->GamePosition().indexKey,
+                   mirror = form->GamePosition().mirrorKey;
     ClickCell(2, 0);
-    ASSERT_EQ(form->engine().pos.moveCount, 2);
+    ASSERT_EQ(form->GamePosition().moveCount, 2);
     Key('b');
-    EXPECT_TRUE(form->engine().pos.yellowToMove);
-    EXPECT_EQ(form->engine().pos.moveCount, 0);
-    EXPECT_EQ(form->engine().pos.lockKey, lock);
-    EXPECT_EQ(form->engine().pos.indexKey, index);
-    EXPECT_EQ(form->engine().pos.mirrorKey, mirror);
+    EXPECT_TRUE(form->GamePosition().yellowToMove);
+    EXPECT_EQ(form->GamePosition().moveCount, 0);
+    EXPECT_EQ(form->GamePosition().lockKey, lock);
+    EXPECT_EQ(form->GamePosition().indexKey, index);
+    EXPECT_EQ(form->GamePosition().mirrorKey, mirror);
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 
@@ -220,39 +221,39 @@ TEST_F(GameFlowTest, TakeBackAgainstTheComputerTakesBackARound) {
     ASSERT_TRUE(Trigger("miSpRe"));
     Key('4');
     Key('3');
-    ASSERT_EQ(form->engine().pos.moveCount, 4);
+    ASSERT_EQ(form->GamePosition().moveCount, 4);
     ClickButton("btnBack");
-    EXPECT_EQ(form->engine().pos.moveCount, 2);
-    EXPECT_TRUE(form->engine().pos.yellowToMove);
+    EXPECT_EQ(form->GamePosition().moveCount, 2);
+    EXPECT_TRUE(form->GamePosition().yellowToMove);
     EXPECT_EQ(MoveString(*form).substr(0, 1), "4");
     EXPECT_TRUE(AgreesWithReplay(*form));
     // The person plays red: the computer's opening stays, the person's move and the reply
     // go.
     ASSERT_TRUE(Trigger("miNew"));
     ASSERT_TRUE(Trigger("miReSp"));
-    ASSERT_EQ(form->engine().pos.moveCount, 1);
+    ASSERT_EQ(form->GamePosition().moveCount, 1);
     ASSERT_TRUE(Trigger("miBack"));  // only the computer's move: nothing of the person's
-    EXPECT_EQ(form->engine().pos.moveCount, 1);
+    EXPECT_EQ(form->GamePosition().moveCount, 1);
     Key('1');
-    ASSERT_EQ(form->engine().pos.moveCount, 3);
+    ASSERT_EQ(form->GamePosition().moveCount, 3);
     Key('b');
-    EXPECT_EQ(form->engine().pos.moveCount, 1);
-    EXPECT_FALSE(form->engine().pos.yellowToMove);
+    EXPECT_EQ(form->GamePosition().moveCount, 1);
+    EXPECT_FALSE(form->GamePosition().yellowToMove);
     EXPECT_TRUE(AgreesWithReplay(*form));
     // Two persons: one move.
     ASSERT_TRUE(Trigger("miSpSp"));
     PlayTwoPersons("55");
     Key('b');
-    EXPECT_EQ(form->engine().pos.moveCount, 2);
+    EXPECT_EQ(form->GamePosition().moveCount, 2);
 }
 
 TEST_F(GameFlowTest, CancelDuringASearchPlaysNothing) {
     PrepareEndlessSearch();
-    auto ran = WhileThinking([this] { ClickButton("btnCancel"); }, 50000);
+    auto ran = WhileThinking([this] { ClickButton("btnCancel"); }, 100);
     ClickCell(0, 5);
     EXPECT_TRUE(*ran);
     EXPECT_EQ(MoveString(*form), "44531");
-    EXPECT_FALSE(form->engine().pos.yellowToMove);
+    EXPECT_FALSE(form->GamePosition().yellowToMove);
     EXPECT_EQ(Status(), "Zug abgebrochen");
     EXPECT_TRUE(Button("btnNew")->isEnabled());
     EXPECT_FALSE(Button("btnCancel")->isEnabled());
@@ -267,7 +268,7 @@ TEST_F(GameFlowTest, MoveNowDuringASearchPlaysTheBestMoveSoFar) {
         ASSERT_TRUE(Trigger("miNew"));
         ASSERT_TRUE(Trigger("miSpSp"));
         form->findChild<QCheckBox*>("chkNoTime")->setChecked(true);
-        if (form->engine().settings.bookEnabled) {
+        if (form->session().Book()) {
             ASSERT_TRUE(Trigger("miBook"));
         }
         PlayTwoPersons("4453");
@@ -279,12 +280,11 @@ TEST_F(GameFlowTest, MoveNowDuringASearchPlaysTheBestMoveSoFar) {
                 else
                     ClickButton("btnZieh");
             },
-            50000);
+            100);
         ClickCell(0, 5);
         EXPECT_TRUE(*ran);
-        EXPECT_EQ(form->engine().pos.moveCount, 6);
+        EXPECT_EQ(form->GamePosition().moveCount, 6);
         EXPECT_TRUE(Status().startsWith("Mein Zug: "));
-        EXPECT_FALSE(form->engine().flags.moveNowRequested);
         EXPECT_TRUE(AgreesWithReplay(*form));
     }
 }
@@ -298,19 +298,19 @@ TEST_F(GameFlowTest, ANewGameByKeyDuringASearchFollowsWhenTheSearchHasReturned) 
             // Still inside the search: the board is left to it for now.
             pendingInside = form->NewGamePending() && form->ComputerThinking();
         },
-        50000);
+        100);
     ClickCell(0, 5);
     EXPECT_TRUE(*ran);
     EXPECT_TRUE(pendingInside);
     EXPECT_FALSE(form->NewGamePending());
-    EXPECT_EQ(form->engine().pos.moveCount, 0);
+    EXPECT_EQ(form->GamePosition().moveCount, 0);
     EXPECT_EQ(Status(), "Neues Spiel");
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 
 TEST_F(GameFlowTest, TheTwoPersonsButtonStopsASearchAndChoosesTheMode) {
     PrepareEndlessSearch();
-    auto ran = WhileThinking([this] { ClickButton("btnSpSp"); }, 50000);
+    auto ran = WhileThinking([this] { ClickButton("btnSpSp"); }, 100);
     ClickCell(0, 5);
     EXPECT_TRUE(*ran);
     EXPECT_EQ(MoveString(*form), "44531");
@@ -325,37 +325,37 @@ TEST_F(GameFlowTest, MoveNowLeavesTheTwoPersonsModeAndLetsTheComputerPlay) {
     PlayTwoPersons("44");
     ClickButton("btnForceMove");
     EXPECT_TRUE(form->Item("miSpRe")->isChecked());
-    EXPECT_EQ(form->engine().pos.moveCount, 3);
+    EXPECT_EQ(form->GamePosition().moveCount, 3);
     EXPECT_TRUE(Button("btnSpSp")->isEnabled());
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 
 TEST_F(GameFlowTest, ComputerFirstMovesAtOnceAndAfterEveryNewGame) {
     ASSERT_TRUE(Trigger("miReSp"));
-    EXPECT_EQ(form->engine().pos.moveCount, 1);
+    EXPECT_EQ(form->GamePosition().moveCount, 1);
     ClickCell(3, 0);
-    EXPECT_EQ(form->engine().pos.moveCount, 3);
+    EXPECT_EQ(form->GamePosition().moveCount, 3);
     ASSERT_TRUE(Trigger("miNew"));
-    EXPECT_EQ(form->engine().pos.moveCount, 1);
+    EXPECT_EQ(form->GamePosition().moveCount, 1);
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 
 TEST_F(GameFlowTest, NewGameWithThreeRandomMoves) {
     for (int run = 0; run < 25; ++run) {
         ASSERT_TRUE(Trigger("mi3new"));
-        ASSERT_EQ(form->engine().pos.moveCount, 3) << "run " << run;
+        ASSERT_EQ(form->GamePosition().moveCount, 3) << "run " << run;
         EXPECT_EQ(MoveString(*form).find('7'), std::string::npos) << MoveString(*form);
-        EXPECT_FALSE(form->engine().pos.yellowToMove);
+        EXPECT_FALSE(form->GamePosition().yellowToMove);
         EXPECT_TRUE(AgreesWithReplay(*form));
     }
     // Only "Rechner - Spieler" lets the computer play the fourth move.
     ASSERT_TRUE(Trigger("miSpSp"));
     ASSERT_TRUE(Trigger("mi3new"));
-    EXPECT_EQ(form->engine().pos.moveCount, 3);
+    EXPECT_EQ(form->GamePosition().moveCount, 3);
     ASSERT_TRUE(Trigger("miReSp"));  // moves at once for red
-    ASSERT_EQ(form->engine().pos.moveCount, 4);
+    ASSERT_EQ(form->GamePosition().moveCount, 4);
     ASSERT_TRUE(Trigger("mi3new"));
-    EXPECT_EQ(form->engine().pos.moveCount, 4);
+    EXPECT_EQ(form->GamePosition().moveCount, 4);
     EXPECT_EQ(MoveString(*form).substr(0, 3).find('7'), std::string::npos);
 }
 
@@ -368,13 +368,18 @@ TEST_F(GameFlowTest, ComputerAgainstComputerPlaysGameAfterGame) {
         const QString log = form->findChild<QPlainTextEdit*>("mmoLog")->toPlainText();
         if (!log.isEmpty() && form->ComputerThinking()) {
             secondGameSeen = true;
-            ClickButton("btnCancel");
+            QTest::mouseClick(Button("btnCancel"), Qt::LeftButton);
         }
     });
     // A game of 42 moves would end in "="; a win in "+" or "-". Either way a line appears.
     watch.start();
     ASSERT_TRUE(Trigger("miReRe"));
+    // The series goes on by itself, game after game, until the cancel.
+    // (A book move or a forced one ends despite the cancel: the watch cancels again.)
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return secondGameSeen && Status() == form->WindowText("SeriesStopped"); }, 120000));
     watch.stop();
+    Settle();
     EXPECT_TRUE(secondGameSeen);
     const QString log = form->findChild<QPlainTextEdit*>("mmoLog")->toPlainText();
     EXPECT_EQ(log.count('\n'), 0) << log.toStdString();  // exactly one finished game
@@ -383,11 +388,11 @@ TEST_F(GameFlowTest, ComputerAgainstComputerPlaysGameAfterGame) {
     EXPECT_TRUE(form->Item("miSpSp")->isChecked());
     EXPECT_EQ(Status(), "Rechner - Rechner unterbrochen");
     EXPECT_TRUE(AgreesWithReplay(*form));
-    const int before = form->engine().pos.moveCount;
+    const int before = form->GamePosition().moveCount;
     int column = 0;
-    while (LandingRow(form->engine().pos, column) < 0) ++column;
+    while (LandingRow(form->GamePosition(), column) < 0) ++column;
     ClickColumnButton(column);
-    EXPECT_EQ(form->engine().pos.moveCount, before + 1);
+    EXPECT_EQ(form->GamePosition().moveCount, before + 1);
     EXPECT_FALSE(form->ComputerThinking());
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
@@ -435,27 +440,26 @@ TEST_F(GameFlowTest, AnalysisCommandsShowVerdictsAndResults) {
     PlayTwoPersons("33445");
     ASSERT_TRUE(Trigger("miLose"));
     EXPECT_EQ(Status(), "Verlust gefunden");
-    EXPECT_FALSE(form->engine().flags.evalDisabled);
     EXPECT_TRUE(Button("btnNew")->isEnabled());
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 
 TEST_F(GameFlowTest, TableSizeBookAndClearingCommands) {
     ASSERT_TRUE(Trigger("miHash17"));
-    EXPECT_EQ(form->engine().tt.hashSize, 1u << 17);
+    EXPECT_EQ(form->session().TableEntries(), 1u << 17);
     EXPECT_TRUE(form->Item("miHash17")->isChecked());
     EXPECT_FALSE(form->Item("miHash16")->isChecked());
     EXPECT_EQ(form->Item("miHashSize")->text(), QString::fromUtf8("&Hashgröße = 1 MB"));
 
     ASSERT_TRUE(Trigger("miBook"));
-    EXPECT_FALSE(form->engine().settings.bookEnabled);
+    EXPECT_FALSE(form->session().Book());
     EXPECT_EQ(Status(), QString::fromUtf8("Eröffnungsbuch ausgeschaltet"));
     ASSERT_TRUE(Trigger("miBook"));
-    EXPECT_TRUE(form->engine().settings.bookEnabled);
+    EXPECT_TRUE(form->session().Book());
 
     ClickCell(3, 0);  // the computer's search fills the table
     ASSERT_TRUE(Trigger("miDelHash"));
-    EXPECT_EQ(form->engine().tt.hashFill, 0u);
+    EXPECT_EQ(form->session().TableFill(), 0u);
     EXPECT_EQ(Status(), QString::fromUtf8("Hashtabelle gelöscht"));
 }
 
@@ -469,17 +473,17 @@ TEST_F(GameFlowTest, SwitchingTheBookEmptiesTheTableSoTheValueShownIsTheMovesOwn
     PlayTwoPersons("4");
     form->timePerMoveMs = 500;
     ASSERT_TRUE(Trigger("miReSp"));  // the computer answers for red, without the book
-    ASSERT_EQ(form->engine().pos.moveCount, 2);
+    ASSERT_EQ(form->GamePosition().moveCount, 2);
     EXPECT_GT(shownValue(), -700);
-    EXPECT_GT(form->engine().tt.hashFill, 0u);
+    EXPECT_GT(form->session().TableFill(), 0u);
     Key('b');
 
     ASSERT_TRUE(Trigger("miBook"));  // on
-    EXPECT_EQ(form->engine().tt.hashFill, 0u);
+    EXPECT_EQ(form->session().TableFill(), 0u);
     form->findChild<QCheckBox*>("chkNoTime")->setChecked(true);  // ends at its depth
     ASSERT_TRUE(Trigger("miSpSp"));
     ASSERT_TRUE(Trigger("miReSp"));
-    ASSERT_EQ(form->engine().pos.moveCount, 2);
+    ASSERT_EQ(form->GamePosition().moveCount, 2);
     EXPECT_LE(shownValue(), -700) << Label("pnlWert2")->text().toStdString();
 
     // Switched during a computation: the table is emptied once it has ended, and the
@@ -491,12 +495,12 @@ TEST_F(GameFlowTest, SwitchingTheBookEmptiesTheTableSoTheValueShownIsTheMovesOwn
             form->Item("miBook")->trigger();
             form->btnCancelClick();
         },
-        1000);
+        20);
     ClickCell(0, 0);
     ASSERT_TRUE(*ran);
     EXPECT_TRUE(form->Item("miBook")->isChecked());
-    EXPECT_TRUE(form->engine().settings.bookEnabled);
-    EXPECT_EQ(form->engine().tt.hashFill, 0u);
+    EXPECT_TRUE(form->session().Book());
+    EXPECT_EQ(form->session().TableFill(), 0u);
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 

@@ -18,9 +18,9 @@ TEST_F(InputTest, AClickOnAnySquareDropsIntoTheLowestEmptySquareOfItsColumn) {
     for (int c = 0; c < 7; ++c) {
         for (int k = 0; k <= c && k < 6; ++k) {
             const int clickedRow = (c + 2 * k) % 6;
-            const int before = form->engine().pos.moveCount;
+            const int before = form->GamePosition().moveCount;
             ClickCell(c, clickedRow);
-            ASSERT_EQ(form->engine().pos.moveCount, before + 1) << "column " << c + 1;
+            ASSERT_EQ(form->GamePosition().moveCount, before + 1) << "column " << c + 1;
             EXPECT_EQ(form->Game().moveList[before][0], static_cast<uint32_t>(c + 1));
             EXPECT_EQ(form->Game().moveList[before][1], static_cast<uint32_t>(6 - k));
         }
@@ -43,14 +43,14 @@ TEST_F(InputTest, DigitKeysAndColumnButtonsMoveInTheirColumn) {
 
 TEST_F(InputTest, AFullColumnRefusesClicksKeysAndButtons) {
     PlayTwoPersons("444444");
-    const uint32_t lock = form->engine().pos.lockKey;
+    const uint32_t lock = form->GamePosition().lockKey;
     ClickCell(3, 0);
     ClickCell(3, 5);
     Key('4');
     ClickColumnButton(3);
     EXPECT_EQ(MoveString(*form), "444444");
-    EXPECT_EQ(form->engine().pos.lockKey, lock);
-    EXPECT_TRUE(form->engine().pos.yellowToMove);
+    EXPECT_EQ(form->GamePosition().lockKey, lock);
+    EXPECT_TRUE(form->GamePosition().yellowToMove);
     EXPECT_TRUE(AgreesWithReplay(*form));
 }
 
@@ -85,9 +85,7 @@ TEST_F(InputTest, NoMoveDuringTheWinBlinkOrAfterTheWin) {
     ASSERT_TRUE(form->Game().gameOver);
     ASSERT_TRUE(form->WinBlinkRunning());
     form->timeWinTimer();  // the first tick disables the take-back
-    form->engine().flags.abortSearch = false;
-    Key('a');  // accepted while the line blinks: it only asks to cancel
-    EXPECT_TRUE(form->engine().flags.abortSearch);
+    Key('a');              // accepted while the line blinks: it only asks to cancel
     Key('5');
     ClickCell(4, 5);
     ClickColumnButton(4);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <set>
@@ -51,7 +52,7 @@ TEST_F(PlayAidsTest, TheStrengthReachesTheComputersMoveAndTheSettingsFile) {
         std::set<uint32_t> columns;
         for (int i = 0; i < games; ++i) {
             EXPECT_TRUE(Trigger("miNew"));
-            EXPECT_EQ(form->engine().pos.moveCount, 1);
+            EXPECT_EQ(form->GamePosition().moveCount, 1);
             columns.insert(form->Game().moveList[0][0]);
         }
         return columns;
@@ -210,7 +211,7 @@ TEST_F(PlayAidsTest, CopiedGamesPasteBack) {
         ASSERT_TRUE(Trigger("miPasteMoves"));
         EXPECT_TRUE(seam.messages.empty());
         EXPECT_EQ(MoveString(*form), c.moves);
-        EXPECT_EQ(form->Game().gameOver || form->engine().pos.moveCount == 42, c.over);
+        EXPECT_EQ(form->Game().gameOver || form->GamePosition().moveCount == 42, c.over);
         EXPECT_TRUE(Status().contains(QString::fromUtf8(c.status))) << Status().toStdString();
         EXPECT_TRUE(AgreesWithReplay(*form));
     }
@@ -250,15 +251,16 @@ TEST_F(PlayAidsTest, TheRatingAfterEveryMoveShowsOnAPersonsTurn) {
     EXPECT_GT(marked, 0);
     // After the computer's reply it is the person's turn again: a new rating.
     ASSERT_TRUE(Trigger("miSpRe"));
-    const int before = form->engine().pos.moveCount;
+    const int before = form->GamePosition().moveCount;
     int column = 0;  // a column that does not lose
     while (column < 6 && form->Board()->ColumnMarkText(column) != "+" &&
            form->Board()->ColumnMarkText(column) != "=")
         ++column;
-    ClickColumnButton(column);
+    // The marks go with the disc, before the computer has answered.
+    QTest::mouseClick(form->Board()->ColumnButton(column), Qt::LeftButton);
     EXPECT_FALSE(AnyMark());
     ASSERT_TRUE(WaitUntilIdle());
-    EXPECT_EQ(form->engine().pos.moveCount, before + 2) << MoveString(*form);
+    EXPECT_EQ(form->GamePosition().moveCount, before + 2) << MoveString(*form);
     EXPECT_FALSE(form->Game().gameOver);
     EXPECT_TRUE(AnyMark()) << Status().toStdString();
     ASSERT_TRUE(Trigger("miSaveSettings"));

@@ -48,18 +48,18 @@ TEST_F(PositionFileTest, ASavedGameLoadsWithTheSameBoardSideToMoveAndKeys) {
     Save(Path("game"));
     EXPECT_EQ(Contents(Path("game.4gp")), "244536");
     EXPECT_EQ(Status(), "Stellung gespeichert");
-    const Position saved = form->engine().pos;
+    const Position saved = form->GamePosition();
 
     ASSERT_TRUE(Trigger("miNew"));
     PlayTwoPersons("1");
     Load(Path("game.4gp"));
     EXPECT_EQ(Status(), "Stellung geladen");
     EXPECT_EQ(MoveString(*form), "44536");
-    EXPECT_EQ(form->engine().pos.yellowToMove, saved.yellowToMove);
-    EXPECT_EQ(form->engine().pos.lockKey, saved.lockKey);
-    EXPECT_EQ(form->engine().pos.indexKey, saved.indexKey);
-    EXPECT_EQ(form->engine().pos.mirrorKey, saved.mirrorKey);
-    EXPECT_EQ(std::memcmp(form->engine().pos.board, saved.board, sizeof saved.board), 0);
+    EXPECT_EQ(form->GamePosition().yellowToMove, saved.yellowToMove);
+    EXPECT_EQ(form->GamePosition().lockKey, saved.lockKey);
+    EXPECT_EQ(form->GamePosition().indexKey, saved.indexKey);
+    EXPECT_EQ(form->GamePosition().mirrorKey, saved.mirrorKey);
+    EXPECT_EQ(std::memcmp(form->GamePosition().board, saved.board, sizeof saved.board), 0);
     EXPECT_TRUE(AgreesWithReplay(*form));
     // The computer is not asked to move after a load, whatever the mode.
     ASSERT_TRUE(Trigger("miSpRe"));
@@ -86,8 +86,8 @@ TEST_F(PositionFileTest, TheExtensionIsAddedOnlyToANameWithoutAnyDot) {
         EXPECT_EQ(Contents(Path(c.written)), "2") << c.chosen;  // an empty board
     }
     Load(Path("plain.4gp"));
-    EXPECT_EQ(form->engine().pos.moveCount, 0);
-    EXPECT_TRUE(form->engine().pos.yellowToMove);
+    EXPECT_EQ(form->GamePosition().moveCount, 0);
+    EXPECT_TRUE(form->GamePosition().yellowToMove);
 }
 
 // A file that breaks off is loaded only as far as it goes and only when the user says so
@@ -230,23 +230,23 @@ TEST_F(PositionFileTest, CancelAfterADamagedFilePutsBackTheGameBeforeTheLoad) {
         PlayTwoPersons("1");
         ASSERT_TRUE(Trigger("miSpRe"));
         Key('3');
-        ASSERT_EQ(form->engine().pos.moveCount, 3);
+        ASSERT_EQ(form->GamePosition().moveCount, 3);
         const std::string moves = MoveString(*form);
-        const Position before = form->engine().pos;
+        const Position before = form->GamePosition();
 
         seam.messageAnswers = {false};
         Load(Path("damaged.4gp"));
         EXPECT_EQ(MoveString(*form), moves);
-        EXPECT_EQ(form->engine().pos.yellowToMove, before.yellowToMove);
-        EXPECT_EQ(form->engine().pos.lockKey, before.lockKey);
-        EXPECT_EQ(form->engine().pos.indexKey, before.indexKey);
-        EXPECT_EQ(form->engine().pos.mirrorKey, before.mirrorKey);
-        EXPECT_EQ(std::memcmp(form->engine().pos.board, before.board, sizeof before.board), 0);
+        EXPECT_EQ(form->GamePosition().yellowToMove, before.yellowToMove);
+        EXPECT_EQ(form->GamePosition().lockKey, before.lockKey);
+        EXPECT_EQ(form->GamePosition().indexKey, before.indexKey);
+        EXPECT_EQ(form->GamePosition().mirrorKey, before.mirrorKey);
+        EXPECT_EQ(std::memcmp(form->GamePosition().board, before.board, sizeof before.board), 0);
         EXPECT_TRUE(form->Item("miSpRe")->isChecked());
         EXPECT_TRUE(AgreesWithReplay(*form));
         // The game goes on from there: the computer answers the person's next move.
         Key('5');
-        EXPECT_EQ(form->engine().pos.moveCount, 5);
+        EXPECT_EQ(form->GamePosition().moveCount, 5);
         EXPECT_TRUE(AgreesWithReplay(*form));
 
         seam.messageAnswers = {true};
@@ -349,9 +349,9 @@ TEST_F(PositionFileTest, CancelledDialogsAndUnusableFilesChangeNothing) {
 
     // Loading clears the transposition table even when the dialog is then cancelled.
     ASSERT_TRUE(Trigger("miZiehen"));  // the computer's search fills the table
-    ASSERT_GT(form->engine().tt.hashFill, 0u);
+    ASSERT_GT(form->session().TableFill(), 0u);
     ClickButton("btnLoad");
-    EXPECT_EQ(form->engine().tt.hashFill, 0u);
+    EXPECT_EQ(form->session().TableFill(), 0u);
 }
 
 }  // namespace

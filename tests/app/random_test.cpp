@@ -128,7 +128,7 @@ TEST_F(RandomUseTest, BoardRecordAndKeysStayInStepWithTheMoveList) {
         ASSERT_TRUE(AgreesWithReplay(*form))
             << "after event " << i << ": " << event << ", moves " << MoveString(*form);
         ASSERT_FALSE(form->NewGamePending()) << "after event " << i << ": " << event;
-        movesSeen += form->engine().pos.moveCount;
+        movesSeen += form->GamePosition().moveCount;
     }
     chaos.stop();
     // The run reached real games and real computations, not only refusals.

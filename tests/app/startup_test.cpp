@@ -32,14 +32,14 @@ TEST_F(StartUpTest, BeforeTheFirstShowingNoTextIsLoadedAndNoTableExists) {
     EXPECT_EQ(QApplication::applicationName(), "Trevalk");
     // The first new game announced itself with the still empty text of "_newgame".
     EXPECT_EQ(Status(), "");
-    EXPECT_EQ(form->engine().tt.hashTable, nullptr);
+    EXPECT_FALSE(form->session().HasTable());
     EXPECT_FALSE(form->WindowShown());
 }
 
 TEST_F(StartUpTest, ShownWindowHasEmptyBoardYellowToMoveAndItsTableSetUp) {
     EXPECT_TRUE(form->WindowShown());
     EXPECT_TRUE(AgreesWithReplay(*form));
-    EXPECT_EQ(form->engine().pos.moveCount, 0);
+    EXPECT_EQ(form->GamePosition().moveCount, 0);
     EXPECT_EQ(form->Board()->SideToMovePicture()->Picture().cacheKey(),
               form->Board()->Pictures().smallYellow.cacheKey());
     EXPECT_TRUE(form->Item("miSpRe")->isChecked());
@@ -51,7 +51,7 @@ TEST_F(StartUpTest, ShownWindowHasEmptyBoardYellowToMoveAndItsTableSetUp) {
     // The built-in texts are loaded and the table has 2^16 entries, as asked.
     EXPECT_EQ(MessageText("_calculating"), "Rechne...");
     EXPECT_EQ(MessageText("_mymove"), "Mein Zug: ");
-    EXPECT_EQ(form->engine().tt.hashSize, 1u << 16);
+    EXPECT_EQ(form->session().TableEntries(), 1u << 16);
     EXPECT_TRUE(form->Item("miHash16")->isChecked());
     EXPECT_FALSE(form->Item("miHash19")->isChecked());
     EXPECT_EQ(form->Item("miHashSize")->text(), QString::fromUtf8("&Hashgröße =  0,5 MB"));
@@ -190,10 +190,10 @@ TEST_F(StartUpTest, TheShippedFilesPassTheirCheckWithoutAWord) {
     seam.messages.clear();
     MakeWindow();
     EXPECT_TRUE(seam.messages.empty());
-    EXPECT_FALSE(form->engine().bookData.databaseKeys.empty());
+    EXPECT_FALSE(form->session().EngineForTools().bookData.databaseKeys.empty());
 }
 
-// The book off and no time limit: only the user ends the computer's form->engine().search.
+// The book off and no time limit: only the user ends the computer's search.
 void SearchWithoutEnd(Tmainform& form) {
     form.Item("miBook")->trigger();
     form.findChild<QCheckBox*>("chkNoTime")->setChecked(true);
@@ -201,7 +201,7 @@ void SearchWithoutEnd(Tmainform& form) {
 
 TEST_F(StartUpTest, ClosingDuringASearchStopsItWithoutAMove) {
     SearchWithoutEnd(*form);
-    auto ran = WhileThinking([this] { form->close(); }, 20000);
+    auto ran = WhileThinking([this] { form->close(); }, 50);
     ClickCell(3, 0);
     EXPECT_TRUE(*ran);
     EXPECT_FALSE(form->ComputerThinking());
@@ -218,7 +218,7 @@ TEST_F(StartUpTest, ExitKeyAndMenuEndTheProgramAlsoDuringASearch) {
     MakeWindow();
     seam.exitRequests = 0;
     SearchWithoutEnd(*form);
-    auto ran = WhileThinking([this] { Key('Q'); }, 20000);
+    auto ran = WhileThinking([this] { Key('Q'); }, 50);
     ClickCell(3, 5);
     EXPECT_TRUE(*ran);
     EXPECT_EQ(seam.exitRequests, 1);

@@ -84,10 +84,10 @@ TEST_F(SettingsWindowTest, WithoutASettingsFileTheDefaultsApply) {
     EXPECT_EQ(Clock(), "00:00:10");
     EXPECT_EQ(form->Time().TimePerMove(), 1000u);
     EXPECT_FALSE(form->findChild<QCheckBox*>("chkNoTime")->isChecked());
-    EXPECT_TRUE(form->engine().settings.bookEnabled);
+    EXPECT_TRUE(form->session().Book());
     EXPECT_TRUE(form->Item("miBook")->isChecked());
     EXPECT_TRUE(form->Item("miSaveOnExit")->isChecked());
-    EXPECT_EQ(form->engine().settings.selectivity, 0);
+    EXPECT_EQ(form->session().Selectivity(), 0);
     EXPECT_TRUE(form->Item("miSel0")->isChecked());
     EXPECT_EQ(form->languageName, "Deutsch");
     EXPECT_EQ(Languages(), QStringList({"Deutsch*", "English"}));
@@ -103,12 +103,12 @@ TEST_F(SettingsWindowTest, StoredSettingsAreAppliedAndSurviveARestart) {
     MakeWindow();
     EXPECT_EQ(Clock(), "00:01:15");  // the validation runs on the loaded texts
     EXPECT_TRUE(form->findChild<QCheckBox*>("chkNoTime")->isChecked());
-    EXPECT_FALSE(form->engine().settings.bookEnabled);
+    EXPECT_FALSE(form->session().Book());
     EXPECT_FALSE(form->Item("miBook")->isChecked());
-    EXPECT_FALSE(form->engine().settings.memTestEnabled);
-    EXPECT_EQ(form->engine().tt.hashSize, 1u << 17);
+    EXPECT_FALSE(form->session().MemoryTest());
+    EXPECT_EQ(form->session().TableEntries(), 1u << 17);
     // 12 is beyond the menu's 0..8: the highest level, checked and written back so.
-    EXPECT_EQ(form->engine().settings.selectivity, 8);
+    EXPECT_EQ(form->session().Selectivity(), 8);
     EXPECT_TRUE(form->Item("miSel8")->isChecked());
     EXPECT_EQ(Languages(), QStringList({"Deutsch", "English*"}));
     EXPECT_EQ(form->Item("miBack")->text(), "&Take back move");
@@ -123,10 +123,10 @@ TEST_F(SettingsWindowTest, StoredSettingsAreAppliedAndSurviveARestart) {
     EXPECT_TRUE(saved.contains("MemTest=0\n")) << saved.constData();
     EXPECT_TRUE(saved.contains("Farbe=blau\n")) << saved.constData();
     EXPECT_EQ(Clock(), "00:07:15");
-    EXPECT_EQ(form->engine().settings.selectivity, 3);
+    EXPECT_EQ(form->session().Selectivity(), 3);
     EXPECT_TRUE(form->Item("miSel3")->isChecked());
     EXPECT_EQ(form->languageName, "English");
-    EXPECT_EQ(form->engine().tt.hashSize, 1u << 17);
+    EXPECT_EQ(form->session().TableEntries(), 1u << 17);
 }
 
 TEST_F(SettingsWindowTest, SaveOnExitDecidesWhetherLeavingWrites) {
@@ -175,10 +175,10 @@ TEST_F(SettingsWindowTest, DamagedSettingsFileGivesDefaultsAndLosesNothing) {
     MakeWindow();
     EXPECT_EQ(Clock(), "00:0:00");  // "" is an emptied field: "0", padded when left
     EXPECT_EQ(form->Time().TimePerMove(), 20u);
-    EXPECT_TRUE(form->engine().settings.bookEnabled);
-    EXPECT_EQ(form->engine().settings.selectivity, 0);
-    EXPECT_EQ(form->engine().settings.hashIndex, 16);  // 3 is brought up into 16..26
-    EXPECT_EQ(form->engine().tt.hashSize, 1u << 16);
+    EXPECT_TRUE(form->session().Book());
+    EXPECT_EQ(form->session().Selectivity(), 0);
+    EXPECT_EQ(form->session().TableExponent(), 16);  // 3 is brought up into 16..26
+    EXPECT_EQ(form->session().TableEntries(), 1u << 16);
     // An empty language name has no section: the Deutsch texts, help enabled.
     EXPECT_EQ(form->languageName, "Deutsch");
     EXPECT_EQ(form->Item("miBack")->text(), QString::fromUtf8("Zug &zurücknehmen"));
@@ -379,7 +379,7 @@ TEST_F(SettingsWindowTest, ReturnOrEnterEndsTheTimeEntryAndGivesTheKeysBackToThe
         // The board's keys work at once: a move in the two-persons mode, and no digit
         // lands in the field.
         PlayTwoPersons("4");
-        EXPECT_EQ(form->engine().pos.moveCount, ++moves);
+        EXPECT_EQ(form->GamePosition().moveCount, ++moves);
         EXPECT_EQ(Clock(), c.clock);
     }
 }
