@@ -605,7 +605,7 @@ void Tmainform::FormCreate() {
     setWindowTitle(windowTitle() + kVersion);
     // Each data file is checked against the manifest of the shipped files; a bad one is
     // left out and named once the window shows (FormShow).
-    session_->LoadCheckedData(folder_.toStdString(), dataReport_);
+    for (const DataFile& bad : session_->LoadData(folder_.toStdString()).bad) dataReport_.Add(bad);
     btnNewClick();
 }
 

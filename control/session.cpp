@@ -290,12 +290,6 @@ DataFileReport Session::LoadData(const std::string& folder) {
     return report;
 }
 
-void Session::LoadCheckedData(const std::string& folder, DataFileReport& report) {
-    if (Busy()) return;
-    LoadCheckedBook(engine_.bookData, folder, report);
-    prover_.LoadProofDatabase(folder, report);
-}
-
 void Session::PrepareProofs() {
     if (!Busy()) prover_.Prepare();
 }
