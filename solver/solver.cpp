@@ -26,6 +26,8 @@ int Sign(int value) {
     return (value > 0) - (value < 0);
 }
 
+uint64_t ThreatSquares(uint64_t pieces);
+
 }  // namespace
 
 std::string_view DescribeError(MoveStringError error) {
@@ -140,19 +142,7 @@ bool Position::HasFour(uint64_t pieces) {
 }
 
 uint64_t Position::WinningSquares(uint64_t pieces, uint64_t mask) {
-    // Vertical: only three pieces directly below can complete four.
-    uint64_t squares = (pieces << 1) & (pieces << 2) & (pieces << 3);
-    // Other lines: the empty square can be at either end of the four or in one of the two
-    // middle places.
-    for (const int shift : {7, 6, 8}) {
-        uint64_t pair = (pieces << shift) & (pieces << (2 * shift));
-        squares |= pair & (pieces << (3 * shift));
-        squares |= pair & (pieces >> shift);
-        pair = (pieces >> shift) & (pieces >> (2 * shift));
-        squares |= pair & (pieces << shift);
-        squares |= pair & (pieces >> (3 * shift));
-    }
-    return squares & (kAllSquares ^ mask);
+    return ThreatSquares(pieces) & (kAllSquares ^ mask);
 }
 
 uint64_t Position::NonLosingMoves() const {
@@ -238,7 +228,10 @@ bool HasFourIn(uint64_t pieces) {
 
 // Squares where `pieces` would complete four, filled or not.
 uint64_t ThreatSquares(uint64_t pieces) {
+    // Vertical: only three pieces directly below can complete four.
     uint64_t squares = (pieces << 1) & (pieces << 2) & (pieces << 3);
+    // Other lines: the empty square can be at either end of the four or in one of the two
+    // middle places.
     for (const int shift : {7, 6, 8}) {
         uint64_t pair = (pieces << shift) & (pieces << (2 * shift));
         squares |= pair & (pieces << (3 * shift));
