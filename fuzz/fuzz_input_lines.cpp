@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const trevalk::InputLine input =
             trevalk::SetUpInputLine(trevalk::fuzz::TheEngine(), trevalk::fuzz::TheGame(), line);
         trevalk::fuzz::CheckPosition();
-        std::string_view moves = line;
-        if (!moves.empty() && moves.back() == '\r') moves.remove_suffix(1);
-        moves = moves.substr(0, moves.find_first_of(" \t"));
+        // Both programs end the move string at the first blank, tab or carriage return.
+        const std::string_view moves = line.substr(0, line.find_first_of(" \t\r"));
         const trevalk::solver::ParseResult parsed = trevalk::solver::ParseMoves(moves);
         const bool legal = input.problem == trevalk::MoveStringProblem::None;
         if (legal != parsed.position.has_value()) std::abort();
